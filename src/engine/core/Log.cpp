@@ -68,11 +68,14 @@ void Log::SetMinimumLevel(LogLevel level) {
 }
 
 ScopedLogCapture::ScopedLogCapture() {
-    _previous = Log::SetSink(
-        [this](LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); });
+    _previous = Log::SetSink([this](LogLevel level, std::string_view text) {
+        _lines.push_back({level, std::string(text)});
+    });
 }
 
-ScopedLogCapture::~ScopedLogCapture() { Log::SetSink(std::move(_previous)); }
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::SetSink(std::move(_previous));
+}
 
 bool ScopedLogCapture::Contains(std::string_view fragment) const {
     for (const Line& line : _lines) {

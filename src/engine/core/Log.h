@@ -11,7 +11,7 @@ namespace engine {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     /// Writes one line to the current sink (standard error by default).
@@ -29,7 +29,7 @@ public:
 
 /// Collects every log line while it lives (tests assert on messages through it).
 class ScopedLogCapture {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -46,7 +46,7 @@ public:
     /// Every line joined with newlines, for failure messages.
     [[nodiscard]] std::string Text() const;
 
-private:
+  private:
     std::vector<Line> _lines;
     Log::Sink _previous;
 };

@@ -1,0 +1,87 @@
+// The base of every behaviour attached to a scene object, with its lifecycle and frame tasks.
+//
+// Lifecycle, in the order the engine calls it:
+//   Awake      once, when the object is first active in the hierarchy (even if disabled)
+//   OnEnable   each time the component becomes active and enabled
+//   Start      once, before the first Update, in the first frame it is active and enabled
+//   Update     every frame while active and enabled
+//   OnDisable  each time it stops being active and enabled (also before destruction)
+//   OnDestroy  once, when it or its object is destroyed, if Awake ran
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/FrameTask.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+
+class Component {
+  public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// The object this component is attached to (valid for the component's whole life).
+    [[nodiscard]] SceneObject& GetObject() const { return *_object; }
+    [[nodiscard]] Transform& GetTransform() const;
+    template <class T>
+    [[nodiscard]] T* GetComponent() const;
+
+    [[nodiscard]] bool Enabled() const { return _enabled; }
+    /// Enables or disables Update and the OnEnable/OnDisable calls; frame tasks keep running.
+    void SetEnabled(bool enabled);
+    [[nodiscard]] bool IsActiveAndEnabled() const;
+    [[nodiscard]] bool IsDestroyed() const { return _destroyPending; }
+
+    /// Starts a frame task owned by this component; it runs at once up to its first wait.
+    TaskHandle StartTask(std::string name, FrameTask task);
+    /// Stops every running task of this component with that name.
+    void StopTask(std::string_view name);
+    /// Stops one task (the handle may be empty or finished).
+    void StopTask(const TaskHandle& handle);
+    void StopAllTasks();
+    [[nodiscard]] bool IsTaskRunning(std::string_view name) const;
+
+    /// Destroys this component at the end of the frame.
+    static void Destroy(Component* component);
+
+  protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+  private:
+    friend class SceneObject;
+    friend class Engine;
+    friend class TaskScheduler;
+
+    /// Brings Awake/OnEnable/OnDisable up to date with the object's state.
+    void RefreshState();
+    void RunStart();
+    void RunUpdate() { Update(); }
+    void RunDestroy();
+
+    SceneObject* _object = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _enabledState = false;  // OnEnable ran and OnDisable has not run since
+    bool _started = false;
+    bool _destroyPending = false;
+    bool _destroyed = false;
+    std::vector<std::uint64_t> _taskIds;
+};
+
+}  // namespace engine
+
+// Component::GetComponent is defined with SceneObject.
+#include "engine/core/SceneObject.h"

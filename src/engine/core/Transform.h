@@ -1,0 +1,89 @@
+// Position, rotation and scale of a scene object, and its place in the scene tree.
+//
+// A transform owns its children's objects. World values are composed from the parents on
+// request (position = parent.TransformPoint(local position)); nothing is cached, so a change
+// anywhere up the tree is seen at once.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+  public:
+    explicit Transform(SceneObject& owner) : _object(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    [[nodiscard]] SceneObject& GetObject() const { return _object; }
+
+    // Local values, relative to the parent.
+    [[nodiscard]] Vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 position) { _localPosition = position; }
+    /// Degrees, applied Z then X then Y.
+    [[nodiscard]] Vec3 LocalEulerAngles() const { return _localEuler; }
+    void SetLocalEulerAngles(Vec3 degrees);
+    [[nodiscard]] Quat LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quat rotation);
+    [[nodiscard]] Vec3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vec3 scale) { _localScale = scale; }
+
+    // World values.
+    [[nodiscard]] Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    [[nodiscard]] Quat Rotation() const;
+    void SetRotation(Quat world);
+    [[nodiscard]] Vec3 EulerAngles() const { return Rotation().ToEuler(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::FromEuler(degrees)); }
+    /// World scale as the product of the local scales (exact without rotated non-uniform parents).
+    [[nodiscard]] Vec3 LossyScale() const;
+    /// Local point of this transform -> world point.
+    [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+    /// World point -> local point of this transform.
+    [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
+    /// Local direction -> world direction (rotation only).
+    [[nodiscard]] Vec3 TransformDirection(Vec3 local) const { return Rotation().Rotate(local); }
+
+    // Hierarchy.
+    [[nodiscard]] Transform* Parent() const { return _parent; }
+    [[nodiscard]] Transform& Root();
+    [[nodiscard]] std::size_t ChildCount() const { return _children.size(); }
+    /// The child at `index`, or nullptr (logged) when out of range.
+    [[nodiscard]] Transform* GetChild(std::size_t index) const;
+    /// A descendant by a path of child names ("Block/bgimage/CountDown"); inactive children are
+    /// found too. The first child of a name wins. nullptr when absent.
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+    /// Index among the siblings (roots: among the scene's roots).
+    [[nodiscard]] int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// Moves this object under `parent` (nullptr: a root of the parent's scene or its own).
+    /// With `keepWorld` the world position, rotation and scale stay as they were; otherwise the
+    /// local values stay. Moving an object under itself or a descendant is refused (logged).
+    void SetParent(Transform* parent, bool keepWorld = true);
+    [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
+
+  private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class Engine;
+
+    SceneObject& _object;
+    Transform* _parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> _children;
+    Vec3 _localPosition;
+    Vec3 _localEuler;
+    Quat _localRotation;
+    Vec3 _localScale = Vec3::One();
+};
+
+}  // namespace engine
