@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Scales, FrameTaskScaleTest,
                          ::testing::Values(ScaleCase{1.0f, false, 60}, ScaleCase{2.0f, false, 30},
                                            ScaleCase{0.0f, false, -1}, ScaleCase{0.0f, true, 60},
                                            ScaleCase{2.0f, true, 60}, ScaleCase{0.5f, false, 120}),
-                         [](const ::testing::TestParamInfo<ScaleCase>& info) {
-                             const int tenths = static_cast<int>(info.param.scale * 10);
-                             return std::string(info.param.real ? "Real" : "Scaled") + "AtScale" +
+                         [](const ::testing::TestParamInfo<ScaleCase>& p) {
+                             const int tenths = static_cast<int>(p.param.scale * 10);
+                             return std::string(p.param.real ? "Real" : "Scaled") + "AtScale" +
                                     std::to_string(tenths) + "Tenths";
                          });
 
