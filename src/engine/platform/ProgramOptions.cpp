@@ -1,0 +1,95 @@
+// Parsing the program's options.
+#include "engine/platform/ProgramOptions.h"
+
+#include <charconv>
+
+namespace engine {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::string>& args,
+                                                    std::string& error) {
+    ProgramOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--frames") {
+            const std::string* v = value("--frames");
+            int frames = 0;
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(*v, frames) || frames < 0) {
+                error = "--frames needs a whole number of 0 or more, not '" + *v + "'";
+                return std::nullopt;
+            }
+            options.frames = frames;
+        } else if (arg == "--seed") {
+            const std::string* v = value("--seed");
+            std::uint64_t seed = 0;
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(*v, seed)) {
+                error = "--seed needs a whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (arg == "--data-dir") {
+            const std::string* v = value("--data-dir");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            options.dataDir = *v;
+        } else if (arg == "--scene") {
+            const std::string* v = value("--scene");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            options.scene = *v;
+        } else if (arg == "--assets") {
+            const std::string* v = value("--assets");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            options.assetRoots.push_back(*v);
+        } else if (!arg.empty() && arg[0] != '-' && options.command.empty()) {
+            options.command = arg;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string ProgramOptions::Usage() {
+    return "usage: merge-brigade [options]\n"
+           "  --headless          run without a window (fixed 1/60 s steps)\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --seed S            seed the random generator\n"
+           "  --data-dir DIR      where saves and preferences live\n"
+           "  --scene NAME        start in this scene (default IntroScene)\n"
+           "  --assets DIR        look for resources in DIR first (repeatable)\n"
+           "  --help              this text\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// The program's command line.
+#include "engine/platform/ProgramOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+TEST(ProgramOptionsTest, ReadsEveryOption) {
+    std::string error;
+    auto options = ProgramOptions::Parse({"--headless", "--frames", "600", "--seed", "42",
+                                          "--data-dir", "/tmp/d", "--scene", "WorldScene",
+                                          "--assets", "a", "--assets", "b"},
+                                         error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->frames, 600);
+    EXPECT_EQ(options->seed, 42u);
+    EXPECT_EQ(options->dataDir, "/tmp/d");
+    EXPECT_EQ(options->scene, "WorldScene");
+    EXPECT_EQ(options->assetRoots, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(ProgramOptionsTest, RefusesBadInputWithAMessage) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "--frames needs a whole number of 0 or more, not '-3'"},
+        {{"--frames", "10x"}, "--frames needs a whole number of 0 or more, not '10x'"},
+        {{"--seed", "abc"}, "--seed needs a whole number, not 'abc'"},
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"validate-data", "extra"}, "unknown option 'extra'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ProgramOptions::Parse(c.args, error).has_value()) << c.message;
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+TEST(ProgramOptionsTest, SubCommand) {
+    std::string error;
+    auto options = ProgramOptions::Parse({"validate-data", "--data-dir", "x"}, error);
+    ASSERT_TRUE(options.has_value());
+    EXPECT_EQ(options->command, "validate-data");
+}
+
+}  // namespace
+}  // namespace engine
