@@ -16,12 +16,10 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 
