@@ -1,0 +1,570 @@
+// Resource lookup over the asset roots, the per-kind caches, and the file formats: PNG through
+// stb_image, our atlas JSON, and the signatures of sound and font files.
+//
+// A resource path is a '/'-separated path without extension, relative to every asset root.
+// Lookup is root-major: the first root holding a file with any of the kind's extensions wins,
+// and inside that root the extensions are tried in the kind's order, so an earlier root
+// overrides a resource whatever extension either copy has. Paths are checked lexically before
+// the file system is touched: absolute paths and paths whose normal form starts with ".." are
+// refused, which keeps data-driven names inside the roots. Only successful loads are cached
+// (keyed by the path as asked), so a file that appears later is found by the next load. Decoded
+// images are cached by file as well, so a PNG used both as a sprite and by an atlas is decoded
+// once and its sprites share one texture. Not thread-safe: loads happen on the main thread.
+#include "engine/resources/Resources.h"
+
+#include <stb/stb_image.h>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr std::array<std::string_view, 3> kTextExtensions{".csv", ".txt", ".json"};
+constexpr std::array<std::string_view, 1> kImageExtensions{".png"};
+constexpr std::array<std::string_view, 1> kAtlasExtensions{".json"};
+constexpr std::array<std::string_view, 2> kAudioExtensions{".wav", ".ogg"};
+constexpr std::array<std::string_view, 2> kFontExtensions{".ttf", ".otf"};
+constexpr std::array<std::string_view, 8> kAllExtensions{".csv", ".txt", ".json", ".png",
+                                                         ".wav", ".ogg", ".ttf",  ".otf"};
+constexpr std::string_view kAtlasFolder = "Atlases";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+Resources*& InstanceOverride() {
+    static Resources* instance = nullptr;
+    return instance;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+std::string QuotedFile(const fs::path& file) {
+    return Quoted(file.string());
+}
+
+// Why a resource path is not acceptable, or empty when it is. `normal` receives the
+// '/'-separated normal form that is looked up under each root.
+std::string PathProblem(std::string_view path, std::string& normal) {
+    if (path.empty()) {
+        return "it is empty";
+    }
+    if (path.find('\0') != std::string_view::npos) {
+        return "it contains a NUL character";
+    }
+    // On our targets a backslash is an ordinary file-name character, so "..\\x" would not
+    // escape; refusing it keeps data written on other systems from silently missing.
+    if (path.find('\\') != std::string_view::npos) {
+        return "it uses '\\' (resource paths separate folders with '/')";
+    }
+    const fs::path asked(path);
+    if (asked.is_absolute() || asked.has_root_path()) {
+        return "it is absolute";
+    }
+    const fs::path lexical = asked.lexically_normal();
+    if (lexical.empty() || lexical == ".") {
+        return "it names no file";
+    }
+    if (*lexical.begin() == "..") {
+        return "it leaves the asset roots";
+    }
+    if (!lexical.has_filename()) {
+        return "it names a folder";
+    }
+    normal = lexical.generic_string();
+    return {};
+}
+
+// The normal form of `path`, or nothing after logging why it is refused.
+std::optional<std::string> CheckedPath(std::string_view kind, std::string_view path) {
+    std::string normal;
+    const std::string problem = PathProblem(path, normal);
+    if (!problem.empty()) {
+        Log::Error("Resources: refused " + std::string(kind) + " path " + Quoted(path) + ": " +
+                   problem);
+        return std::nullopt;
+    }
+    return normal;
+}
+
+bool ReadWholeFile(const fs::path& file, std::string& contents, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open the file";
+        return false;
+    }
+    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "reading the file failed";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> ToBytes(const std::string& contents) {
+    return {contents.begin(), contents.end()};
+}
+
+bool StartsWith(const std::string& bytes, std::size_t offset, std::string_view magic) {
+    return bytes.size() >= offset + magic.size() &&
+           std::string_view(bytes).substr(offset, magic.size()) == magic;
+}
+
+void RemoveByteOrderMark(std::string& text) {
+    if (text.starts_with(kUtf8Bom)) {
+        text.erase(0, kUtf8Bom.size());
+    }
+}
+
+std::string LastPart(const std::string& normalPath) {
+    const std::size_t slash = normalPath.find_last_of('/');
+    return slash == std::string::npos ? normalPath : normalPath.substr(slash + 1);
+}
+
+// Reads integer field `key` of a sprite entry into `value`; returns what is wrong, or empty.
+std::string ReadIntField(const Json& entry, const char* key, int& value) {
+    const auto found = entry.find(key);
+    if (found == entry.end()) {
+        return "field " + Quoted(key) + " is missing";
+    }
+    if (!found->is_number_integer()) {
+        return "field " + Quoted(key) + " is not an integer";
+    }
+    const bool inRange =
+        found->is_number_unsigned()
+            ? found->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+            : found->get<std::int64_t>() >= INT_MIN && found->get<std::int64_t>() <= INT_MAX;
+    if (!inRange) {
+        return "field " + Quoted(key) + " is out of range";
+    }
+    value = static_cast<int>(found->get<std::int64_t>());
+    return {};
+}
+
+// Reads optional pivot field `key` (0..1, default 0.5); returns what is wrong, or empty.
+std::string ReadPivotField(const Json& entry, const char* key, float& value) {
+    value = 0.5f;
+    const auto found = entry.find(key);
+    if (found == entry.end()) {
+        return {};
+    }
+    if (!found->is_number()) {
+        return "field " + Quoted(key) + " is not a number";
+    }
+    const double pivot = found->get<double>();
+    if (pivot < 0.0 || pivot > 1.0) {
+        return "field " + Quoted(key) + " must lie between 0 and 1";
+    }
+    value = static_cast<float>(pivot);
+    return {};
+}
+
+// One sprite entry of an atlas file, checked against the atlas image. Returns what is wrong
+// (naming the sprite), or empty with `sprite` filled.
+std::string ReadAtlasSprite(const Json& entry, std::size_t index,
+                            const std::shared_ptr<const Texture>& texture,
+                            const fs::path& imageFile, std::shared_ptr<const Sprite>& sprite) {
+    const std::string number = "sprite #" + std::to_string(index);
+    if (!entry.is_object()) {
+        return number + " is not an object";
+    }
+    const auto nameField = entry.find("name");
+    if (nameField == entry.end()) {
+        return number + ": field \"name\" is missing";
+    }
+    if (!nameField->is_string() || nameField->get_ref<const std::string&>().empty()) {
+        return number + ": field \"name\" is not a non-empty string";
+    }
+    const std::string& name = nameField->get_ref<const std::string&>();
+    const std::string label = "sprite " + Quoted(name);
+
+    PixelRect rect;
+    float pivotX = 0.5f;
+    float pivotY = 0.5f;
+    for (const auto& [key, target] : {std::pair<const char*, int*>{"x", &rect.x},
+                                      {"y", &rect.y},
+                                      {"w", &rect.width},
+                                      {"h", &rect.height}}) {
+        if (std::string problem = ReadIntField(entry, key, *target); !problem.empty()) {
+            return label + ": " + problem;
+        }
+    }
+    if (rect.width < 1 || rect.height < 1) {
+        return label + ": fields \"w\" and \"h\" must be at least 1";
+    }
+    for (const auto& [key, target] :
+         {std::pair<const char*, float*>{"pivotX", &pivotX}, {"pivotY", &pivotY}}) {
+        if (std::string problem = ReadPivotField(entry, key, *target); !problem.empty()) {
+            return label + ": " + problem;
+        }
+    }
+    const std::int64_t right = std::int64_t{rect.x} + rect.width;
+    const std::int64_t bottom = std::int64_t{rect.y} + rect.height;
+    if (rect.x < 0 || rect.y < 0 || right > texture->Width() || bottom > texture->Height()) {
+        return label + ": rectangle x=" + std::to_string(rect.x) + " y=" + std::to_string(rect.y) +
+               " w=" + std::to_string(rect.width) + " h=" + std::to_string(rect.height) +
+               " lies outside the image " + QuotedFile(imageFile) + " (" +
+               std::to_string(texture->Width()) + " x " + std::to_string(texture->Height()) + ")";
+    }
+    sprite = std::make_shared<const Sprite>(name, texture, rect, pivotX, pivotY);
+    return {};
+}
+
+}  // namespace
+
+Resources::Resources(std::vector<std::filesystem::path> roots) {
+    _roots.reserve(roots.size());
+    for (fs::path& root : roots) {
+        AddRoot(std::move(root));
+    }
+}
+
+Resources& Resources::Instance() {
+    if (Resources* chosen = InstanceOverride()) {
+        return *chosen;
+    }
+    static Resources defaults({MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR});
+    return defaults;
+}
+
+void Resources::SetInstance(Resources* resources) {
+    InstanceOverride() = resources;
+}
+
+void Resources::AddRoot(std::filesystem::path root) {
+    if (root.empty()) {
+        // An empty root would mean the working folder, which is never what a caller wants.
+        Log::Error("Resources: empty asset root ignored");
+        return;
+    }
+    _roots.push_back(std::move(root));
+}
+
+std::optional<Resources::Found> Resources::FindFile(
+    const std::string& path, std::span<const std::string_view> extensions) const {
+    for (const fs::path& root : _roots) {
+        for (std::string_view extension : extensions) {
+            fs::path file = root / (path + std::string(extension));
+            std::error_code error;
+            if (fs::is_regular_file(file, error)) {
+                return Found{root, std::move(file)};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void Resources::LogMissing(std::string_view kind, std::string_view path,
+                           std::span<const std::string_view> extensions) const {
+    std::string message =
+        "Resources: missing " + std::string(kind) + " " + Quoted(path) + " (tried ";
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        message += (i == 0 ? "" : ", ") + std::string(extensions[i]);
+    }
+    message += ") in roots ";
+    if (_roots.empty()) {
+        message += "(none)";
+    }
+    for (std::size_t i = 0; i < _roots.size(); ++i) {
+        message += (i == 0 ? "" : ", ") + QuotedFile(_roots[i]);
+    }
+    Log::Error(message);
+}
+
+std::shared_ptr<const TextResource> Resources::LoadText(std::string_view path) {
+    const std::string key(path);
+    if (const auto cached = _texts.find(key); cached != _texts.end()) {
+        return cached->second;
+    }
+    const std::optional<std::string> normal = CheckedPath("text", path);
+    if (!normal) {
+        return nullptr;
+    }
+    const std::optional<Found> found = FindFile(*normal, kTextExtensions);
+    if (!found) {
+        LogMissing("text", path, kTextExtensions);
+        return nullptr;
+    }
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(found->file, text, error)) {
+        Log::Error("Resources: text " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
+                   error);
+        return nullptr;
+    }
+    RemoveByteOrderMark(text);
+    auto resource = std::make_shared<const TextResource>(key, found->file, std::move(text));
+    _texts.emplace(key, resource);
+    return resource;
+}
+
+std::shared_ptr<const Texture> Resources::LoadTextureFile(const std::filesystem::path& file,
+                                                          std::string& error) {
+    const std::string key = file.lexically_normal().generic_string();
+    if (const auto cached = _texturesByFile.find(key); cached != _texturesByFile.end()) {
+        return cached->second;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(file, bytes, error)) {
+        return nullptr;
+    }
+    if (!StartsWith(bytes, 0, "\x89PNG\r\n\x1A\n")) {
+        // stb_image would happily decode a JPEG or BMP here; we ship PNG only.
+        error = "not a PNG file (no PNG signature)";
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        error = "file too large to decode";
+        return nullptr;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* decoded =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                              static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (decoded == nullptr) {
+        const char* reason = stbi_failure_reason();
+        error = std::string("cannot decode the PNG (") + (reason ? reason : "unknown reason") + ")";
+        return nullptr;
+    }
+    const std::size_t size =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+    std::vector<std::uint8_t> pixels(decoded, decoded + size);
+    stbi_image_free(decoded);
+    auto texture = std::make_shared<const Texture>(std::move(pixels), width, height, file);
+    _texturesByFile.emplace(key, texture);
+    return texture;
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
+    const std::string key(path);
+    if (const auto cached = _sprites.find(key); cached != _sprites.end()) {
+        return cached->second;
+    }
+    const std::optional<std::string> normal = CheckedPath("sprite", path);
+    if (!normal) {
+        return nullptr;
+    }
+    const std::optional<Found> found = FindFile(*normal, kImageExtensions);
+    if (!found) {
+        LogMissing("sprite", path, kImageExtensions);
+        return nullptr;
+    }
+    std::string error;
+    std::shared_ptr<const Texture> texture = LoadTextureFile(found->file, error);
+    if (!texture) {
+        Log::Error("Resources: sprite " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
+                   error);
+        return nullptr;
+    }
+    const PixelRect whole{0, 0, texture->Width(), texture->Height()};
+    auto sprite = std::make_shared<const Sprite>(LastPart(*normal), std::move(texture), whole);
+    _sprites.emplace(key, sprite);
+    return sprite;
+}
+
+std::shared_ptr<const SpriteAtlas> Resources::LoadAtlas(std::string_view name) {
+    const std::string key(name);
+    if (const auto cached = _atlases.find(key); cached != _atlases.end()) {
+        return cached->second;
+    }
+    const std::optional<std::string> normalName = CheckedPath("atlas", name);
+    if (!normalName) {
+        return nullptr;
+    }
+    const std::string atlasPath = std::string(kAtlasFolder) + "/" + *normalName;
+    const std::optional<Found> found = FindFile(atlasPath, kAtlasExtensions);
+    if (!found) {
+        LogMissing("atlas", atlasPath, kAtlasExtensions);
+        return nullptr;
+    }
+    const auto fail = [&found](const std::string& problem) {
+        Log::Error("Resources: atlas " + QuotedFile(found->file) + ": " + problem);
+        return std::shared_ptr<const SpriteAtlas>();
+    };
+
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(found->file, text, error)) {
+        return fail(error);
+    }
+    RemoveByteOrderMark(text);
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::exception& parseError) {
+        return fail(std::string("not valid JSON: ") + parseError.what());
+    }
+    if (!document.is_object()) {
+        return fail("the top level is not an object");
+    }
+    const auto imageField = document.find("image");
+    if (imageField == document.end()) {
+        return fail("field \"image\" is missing");
+    }
+    if (!imageField->is_string()) {
+        return fail("field \"image\" is not a string");
+    }
+    const auto spritesField = document.find("sprites");
+    if (spritesField == document.end()) {
+        return fail("field \"sprites\" is missing");
+    }
+    if (!spritesField->is_array()) {
+        return fail("field \"sprites\" is not an array");
+    }
+
+    // The image is named relative to the json file; resolving it inside the json's own root
+    // keeps an atlas and its picture together and the lookup inside the roots.
+    const std::string& image = imageField->get_ref<const std::string&>();
+    std::string imagePath;
+    const fs::path relativeImage = fs::path(atlasPath).parent_path() / image;
+    if (const std::string problem = PathProblem(relativeImage.string(), imagePath);
+        !problem.empty() || fs::path(image).is_absolute()) {
+        return fail("image " + Quoted(image) +
+                    " refused: " + (problem.empty() ? std::string("it is absolute") : problem));
+    }
+    const fs::path imageFile = found->root / imagePath;
+    std::error_code statError;
+    if (!fs::is_regular_file(imageFile, statError)) {
+        return fail("image " + Quoted(image) + " not found at " + QuotedFile(imageFile));
+    }
+    std::shared_ptr<const Texture> texture = LoadTextureFile(imageFile, error);
+    if (!texture) {
+        return fail("image " + QuotedFile(imageFile) + ": " + error);
+    }
+
+    std::vector<std::shared_ptr<const Sprite>> sprites;
+    sprites.reserve(spritesField->size());
+    std::unordered_map<std::string, std::size_t> firstIndexByName;
+    for (std::size_t i = 0; i < spritesField->size(); ++i) {
+        std::shared_ptr<const Sprite> sprite;
+        if (const std::string problem =
+                ReadAtlasSprite((*spritesField)[i], i, texture, imageFile, sprite);
+            !problem.empty()) {
+            return fail(problem);
+        }
+        const auto [previous, inserted] = firstIndexByName.emplace(sprite->Name(), i);
+        if (!inserted) {
+            return fail("sprite name " + Quoted(sprite->Name()) + " appears twice (sprites #" +
+                        std::to_string(previous->second) + " and #" + std::to_string(i) + ")");
+        }
+        sprites.push_back(std::move(sprite));
+    }
+    auto atlas = std::make_shared<const SpriteAtlas>(key, found->file, std::move(texture),
+                                                     std::move(sprites));
+    _atlases.emplace(key, atlas);
+    return atlas;
+}
+
+std::shared_ptr<const Sprite> Resources::LoadAtlasSprite(std::string_view atlas,
+                                                         std::string_view sprite) {
+    const std::shared_ptr<const SpriteAtlas> loaded = LoadAtlas(atlas);
+    if (!loaded) {
+        return nullptr;
+    }
+    std::shared_ptr<const Sprite> found = loaded->GetSprite(sprite);
+    if (!found) {
+        // A warning, not an error: callers fall back to another sprite on purpose.
+        Log::Warning("Resources: atlas " + Quoted(atlas) + " (" + QuotedFile(loaded->File()) +
+                     ") has no sprite " + Quoted(sprite));
+    }
+    return found;
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path) {
+    const std::string key(path);
+    if (const auto cached = _audioClips.find(key); cached != _audioClips.end()) {
+        return cached->second;
+    }
+    const std::optional<std::string> normal = CheckedPath("sound", path);
+    if (!normal) {
+        return nullptr;
+    }
+    const std::optional<Found> found = FindFile(*normal, kAudioExtensions);
+    if (!found) {
+        LogMissing("sound", path, kAudioExtensions);
+        return nullptr;
+    }
+    std::string bytes;
+    std::string error;
+    if (!ReadWholeFile(found->file, bytes, error)) {
+        Log::Error("Resources: sound " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
+                   error);
+        return nullptr;
+    }
+    const AudioFormat format =
+        found->file.extension() == ".wav" ? AudioFormat::Wav : AudioFormat::Ogg;
+    // Checking the header now reports a broken file at load, where the path is known, rather
+    // than as a silent sound when it is first played.
+    const bool headerOk = format == AudioFormat::Wav
+                              ? StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")
+                              : StartsWith(bytes, 0, "OggS");
+    if (!headerOk) {
+        Log::Error("Resources: sound " + Quoted(path) + " in " + QuotedFile(found->file) +
+                   (format == AudioFormat::Wav ? ": not a WAV file (no RIFF/WAVE header)"
+                                               : ": not an Ogg file (no OggS header)"));
+        return nullptr;
+    }
+    auto clip = std::make_shared<const AudioClip>(key, found->file, format, ToBytes(bytes));
+    _audioClips.emplace(key, clip);
+    return clip;
+}
+
+std::shared_ptr<const FontResource> Resources::LoadFont(std::string_view path) {
+    const std::string key(path);
+    if (const auto cached = _fonts.find(key); cached != _fonts.end()) {
+        return cached->second;
+    }
+    const std::optional<std::string> normal = CheckedPath("font", path);
+    if (!normal) {
+        return nullptr;
+    }
+    const std::optional<Found> found = FindFile(*normal, kFontExtensions);
+    if (!found) {
+        LogMissing("font", path, kFontExtensions);
+        return nullptr;
+    }
+    std::string bytes;
+    std::string error;
+    if (!ReadWholeFile(found->file, bytes, error)) {
+        Log::Error("Resources: font " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
+                   error);
+        return nullptr;
+    }
+    const bool headerOk = StartsWith(bytes, 0, std::string_view("\0\1\0\0", 4)) ||
+                          StartsWith(bytes, 0, "OTTO") || StartsWith(bytes, 0, "true") ||
+                          StartsWith(bytes, 0, "ttcf");
+    if (!headerOk) {
+        Log::Error("Resources: font " + Quoted(path) + " in " + QuotedFile(found->file) +
+                   ": not a TrueType or OpenType font");
+        return nullptr;
+    }
+    auto font = std::make_shared<const FontResource>(key, found->file, ToBytes(bytes));
+    _fonts.emplace(key, font);
+    return font;
+}
+
+bool Resources::Exists(std::string_view path) const {
+    const std::optional<std::string> normal = CheckedPath("resource", path);
+    return normal && FindFile(*normal, kAllExtensions).has_value();
+}
+
+void Resources::ClearCache() {
+    _texts.clear();
+    _sprites.clear();
+    _atlases.clear();
+    _audioClips.clear();
+    _fonts.clear();
+    _texturesByFile.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+// Finds and loads the game's files (text tables, sprites and atlases, sounds, fonts) under the
+// asset roots by path without extension, caching each load by kind and path.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/resources/AudioClip.h"
+#include "engine/resources/FontResource.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/SpriteAtlas.h"
+#include "engine/resources/TextResource.h"
+#include "engine/resources/Texture.h"
+
+namespace engine {
+
+class Resources {
+  public:
+    /// Searches `roots` in this order; the first root holding the resource wins. Roots need not
+    /// exist yet (the build's generated folder may appear later); empty paths are logged and
+    /// skipped.
+    explicit Resources(std::vector<std::filesystem::path> roots);
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    /// The shared loader: the one given to SetInstance, else a default over the source tree's
+    /// assets folder then the build's generated assets folder, which lives until exit.
+    static Resources& Instance();
+    /// Makes `resources` the shared loader (not owned; it must outlive its use as the instance);
+    /// nullptr restores the default.
+    static void SetInstance(Resources* resources);
+
+    /// Appends a root, searched after every existing one. An empty path is logged and ignored.
+    void AddRoot(std::filesystem::path root);
+    /// The roots in search order.
+    [[nodiscard]] const std::vector<std::filesystem::path>& Roots() const { return _roots; }
+
+    /// The text of "<path>.csv", ".txt" or ".json" (tried in that order in each root), with a
+    /// UTF-8 byte-order mark removed; nullptr (logged) when missing, unreadable or refused.
+    /// Shared and cached: the same path returns the same object until ClearCache.
+    std::shared_ptr<const TextResource> LoadText(std::string_view path);
+    /// "<path>.png" decoded to RGBA8 as one sprite covering the whole image, pivot at the
+    /// centre, named after the file; nullptr (logged) when missing or not a decodable PNG.
+    std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
+    /// The atlas described by "Atlases/<name>.json" and the image it names (relative to the
+    /// json file); nullptr (logged, naming the file and the bad field or sprite) on any fault.
+    std::shared_ptr<const SpriteAtlas> LoadAtlas(std::string_view name);
+    /// The sprite `sprite` of atlas `atlas`; nullptr when either is missing (both logged).
+    std::shared_ptr<const Sprite> LoadAtlasSprite(std::string_view atlas, std::string_view sprite);
+    /// The encoded bytes of "<path>.wav" or "<path>.ogg"; nullptr (logged) when missing or when
+    /// the file does not start like its format.
+    std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);
+    /// The bytes of "<path>.ttf" or "<path>.otf"; nullptr (logged) when missing or not a font.
+    std::shared_ptr<const FontResource> LoadFont(std::string_view path);
+
+    /// True when some root holds "<path>" with any extension a load knows. Missing paths are
+    /// not logged; refused ones (leaving the roots) are.
+    [[nodiscard]] bool Exists(std::string_view path) const;
+    /// Forgets every cached load; objects already handed out stay valid.
+    void ClearCache();
+
+  private:
+    struct Found {
+        std::filesystem::path root;
+        std::filesystem::path file;
+    };
+    template <typename T>
+    using Cache = std::unordered_map<std::string, std::shared_ptr<const T>>;
+
+    [[nodiscard]] std::optional<Found> FindFile(const std::string& path,
+                                                std::span<const std::string_view> extensions) const;
+    void LogMissing(std::string_view kind, std::string_view path,
+                    std::span<const std::string_view> extensions) const;
+    std::shared_ptr<const Texture> LoadTextureFile(const std::filesystem::path& file,
+                                                   std::string& error);
+
+    std::vector<std::filesystem::path> _roots;
+    Cache<TextResource> _texts;
+    Cache<Sprite> _sprites;
+    Cache<SpriteAtlas> _atlases;
+    Cache<AudioClip> _audioClips;
+    Cache<FontResource> _fonts;
+    Cache<Texture> _texturesByFile;
+};
+
+}  // namespace engine

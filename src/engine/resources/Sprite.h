@@ -1,0 +1,71 @@
+// One picture to draw: a named rectangle of a texture with a pivot (a whole image or an atlas
+// entry).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/resources/Texture.h"
+
+namespace engine {
+
+/// A rectangle in pixels, origin at the image's top-left corner, y growing downward.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// A size in pixels.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+/// Texture coordinates over the whole texture, 0..1; v = 0 is the texture's top row.
+struct TextureUv {
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 0.0f;
+    float v1 = 0.0f;
+};
+
+class Sprite {
+  public:
+    /// Shares `texture` (kept alive by the sprite). `rect` must lie inside the texture (a rect
+    /// outside is logged and clipped). The pivot is 0..1 across the rect, measured from its
+    /// bottom-left corner with y upward like world and canvas space; (0.5, 0.5) is the centre.
+    Sprite(std::string name, std::shared_ptr<const Texture> texture, PixelRect rect,
+           float pivotX = 0.5f, float pivotY = 0.5f);
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    /// The sprite's name: the atlas entry's name, or the image file's name without extension.
+    [[nodiscard]] const std::string& Name() const { return _name; }
+    /// The texture the sprite is cut from; shared with the other sprites of its atlas.
+    [[nodiscard]] const std::shared_ptr<const Texture>& GetTexture() const { return _texture; }
+    /// The rectangle in the texture, in pixels from the texture's top-left.
+    [[nodiscard]] const PixelRect& Rect() const { return _rect; }
+    /// Horizontal pivot, 0 = left edge, 1 = right edge.
+    [[nodiscard]] float PivotX() const { return _pivotX; }
+    /// Vertical pivot, 0 = bottom edge, 1 = top edge.
+    [[nodiscard]] float PivotY() const { return _pivotY; }
+    /// Width in pixels (the rectangle's width).
+    [[nodiscard]] int Width() const { return _rect.width; }
+    /// Height in pixels (the rectangle's height).
+    [[nodiscard]] int Height() const { return _rect.height; }
+    /// The size an image shows this sprite at when set to its native size, in pixels.
+    [[nodiscard]] PixelSize NativeSize() const { return {_rect.width, _rect.height}; }
+    /// The rectangle as texture coordinates of the whole texture (all 0 for an empty texture).
+    [[nodiscard]] TextureUv Uv() const;
+
+  private:
+    std::string _name;
+    std::shared_ptr<const Texture> _texture;
+    PixelRect _rect;
+    float _pivotX = 0.5f;
+    float _pivotY = 0.5f;
+};
+
+}  // namespace engine
