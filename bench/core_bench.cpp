@@ -12,7 +12,7 @@ namespace {
 using namespace engine;
 
 class Waiter : public Component {
-public:
+  public:
     FrameTask Loop() {
         for (;;) {
             ++resumes;
@@ -23,8 +23,10 @@ public:
 };
 
 class Spinner : public Component {
-protected:
-    void Update() override { GetTransform().SetLocalPosition(GetTransform().LocalPosition() + Vec3(0.001f, 0, 0)); }
+  protected:
+    void Update() override {
+        GetTransform().SetLocalPosition(GetTransform().LocalPosition() + Vec3(0.001f, 0, 0));
+    }
 };
 
 void BM_Resume10000WaitingTasks(benchmark::State& state) {
@@ -63,15 +65,18 @@ void BM_FrameOf2000Objects(benchmark::State& state) {
 BENCHMARK(BM_FrameOf2000Objects)->Unit(benchmark::kMicrosecond);
 
 class Part : public Component {
-public:
+  public:
     float speed = 0;
     SceneObject* link = nullptr;
 };
-MB_REGISTER_COMPONENT(Part, [](ComponentFields<Part>& f) { f.Add("speed", &Part::speed).Add("link", &Part::link); });
+MB_REGISTER_COMPONENT(Part, [](ComponentFields<Part>& f) {
+    f.Add("speed", &Part::speed).Add("link", &Part::link);
+});
 
 std::string FiftyObjectTemplate() {
     // A root, 7 children with 6 grandchildren each: 1 + 7 + 42 = 50 objects, each with a component.
-    std::string text = R"({"name": "Popup", "components": [{"type": "Part", "speed": 1}], "children": [)";
+    std::string text =
+        R"({"name": "Popup", "components": [{"type": "Part", "speed": 1}], "children": [)";
     for (int c = 0; c < 7; ++c) {
         text += std::string(c ? "," : "") + R"({"name": "c)" + std::to_string(c) +
                 R"(", "components": [{"type": "Part", "link": {"ref": "c0/g0"}}], "children": [)";

@@ -31,10 +31,10 @@ int Run(const ProgramOptions& options) {
     (void)prefs.Load();
     PrefsStore::SetInstance(&prefs);
 
-    Resources resources({MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR});
-    for (auto it = options.assetRoots.rbegin(); it != options.assetRoots.rend(); ++it) {
-        resources.AddRoot(*it, true);
-    }
+    std::vector<std::filesystem::path> roots(options.assetRoots.begin(), options.assetRoots.end());
+    roots.emplace_back(MB_SOURCE_ASSETS_DIR);
+    roots.emplace_back(MB_BUILD_ASSETS_DIR);
+    Resources resources(std::move(roots));
     Resources::SetInstance(&resources);
 
     const std::uint64_t seed =
@@ -65,9 +65,11 @@ int Run(const ProgramOptions& options) {
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = ProgramOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    const auto options =
+        ProgramOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "merge-brigade: %s\n%s", error.c_str(), ProgramOptions::Usage().c_str());
+        std::fprintf(stderr, "merge-brigade: %s\n%s", error.c_str(),
+                     ProgramOptions::Usage().c_str());
         return 2;
     }
     if (options->help) {

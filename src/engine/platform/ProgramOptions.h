@@ -10,12 +10,13 @@ namespace engine {
 
 struct ProgramOptions {
     bool headless = false;
-    std::optional<int> frames;          // --frames N: run N frames, then exit
-    std::optional<std::uint64_t> seed;  // --seed S: seeds the engine's random generator
-    std::optional<std::string> dataDir; // --data-dir DIR: saves and preferences
-    std::string scene = "IntroScene";   // --scene NAME: the scene to start in
-    std::vector<std::string> assetRoots;  // --assets DIR (repeatable): searched before the built-in roots
-    std::string command;                // a sub-command such as "validate-data", or empty
+    std::optional<int> frames;           // --frames N: run N frames, then exit
+    std::optional<std::uint64_t> seed;   // --seed S: seeds the engine's random generator
+    std::optional<std::string> dataDir;  // --data-dir DIR: saves and preferences
+    std::string scene = "IntroScene";    // --scene NAME: the scene to start in
+    std::vector<std::string>
+        assetRoots;       // --assets DIR (repeatable): searched before the built-in roots
+    std::string command;  // a sub-command such as "validate-data", or empty
     bool help = false;
 
     /// Parses argv; on a bad option returns nullopt and sets `error` to a one-line message.

@@ -42,7 +42,7 @@ struct ComponentTypeInfo {
 
 template <class T>
 class ComponentFields {
-public:
+  public:
     explicit ComponentFields(ComponentTypeInfo& info) : _info(info) {}
 
     /// Declares a field that files may set, by its name in the file.
@@ -61,12 +61,12 @@ public:
         return *this;
     }
 
-private:
+  private:
     ComponentTypeInfo& _info;
 };
 
 class ComponentRegistry {
-public:
+  public:
     [[nodiscard]] static ComponentRegistry& Instance();
 
     /// Adds a type; a second registration of the same name is refused (logged).
@@ -74,7 +74,7 @@ public:
     [[nodiscard]] const ComponentTypeInfo* Find(std::string_view name) const;
     [[nodiscard]] std::vector<std::string> Names() const;
 
-private:
+  private:
     std::map<std::string, ComponentTypeInfo, std::less<>> _types;
 };
 
@@ -93,6 +93,6 @@ bool RegisterComponent(std::string name,
 
 }  // namespace engine
 
-#define MB_REGISTER_COMPONENT(Type, ...)                          \
-    [[maybe_unused]] static const bool mb_registered_##Type =     \
+#define MB_REGISTER_COMPONENT(Type, ...)                      \
+    [[maybe_unused]] static const bool mb_registered_##Type = \
         ::engine::RegisterComponent<Type>(#Type __VA_OPT__(, ) __VA_ARGS__)

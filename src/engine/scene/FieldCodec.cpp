@@ -22,7 +22,9 @@ void InstanceContext::Error(const std::string& message) const {
 
 namespace codec {
 
-std::string Expect(bool ok, const char* kind) { return ok ? std::string() : std::string("expected ") + kind; }
+std::string Expect(bool ok, const char* kind) {
+    return ok ? std::string() : std::string("expected ") + kind;
+}
 
 std::string CheckRef(const nlohmann::json& value, const FileContext& file) {
     if (value.is_null()) {
@@ -97,8 +99,9 @@ bool ParseHex(const std::string& text, Color& out) {
 std::string CheckColor(const nlohmann::json& value) {
     Color ignored;
     if (value.is_string()) {
-        return ParseHex(value.get<std::string>(), ignored) ? std::string()
-                                                            : "expected \"#RRGGBB\" or \"#RRGGBBAA\"";
+        return ParseHex(value.get<std::string>(), ignored)
+                   ? std::string()
+                   : "expected \"#RRGGBB\" or \"#RRGGBBAA\"";
     }
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
         for (const auto& item : value) {

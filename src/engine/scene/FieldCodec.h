@@ -74,9 +74,9 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static std::string Check(const nlohmann::json& v, const FileContext&) {
         if (v.is_number_unsigned()) {
-            return codec::Expect(v.get<std::uint64_t>() <=
-                                     static_cast<std::uint64_t>(std::numeric_limits<V>::max()),
-                                 "an integer in range");
+            return codec::Expect(
+                v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<V>::max()),
+                "an integer in range");
         }
         if (v.is_number_integer()) {
             const auto i = v.get<std::int64_t>();

@@ -8,8 +8,8 @@
 namespace engine {
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name",  "active",     "tag",     "position",
-                                           "rotation", "scale", "components", "children"};
+const std::set<std::string> kObjectKeys = {"name",     "active", "tag",        "position",
+                                           "rotation", "scale",  "components", "children"};
 
 [[noreturn]] void Fail(const std::string& file, const std::string& path, const std::string& what) {
     throw FileError(file + ": object '" + path + "': " + what);
@@ -136,8 +136,8 @@ struct PendingComponent {
     const ObjectDesc* object;
 };
 
-SceneObject* Create(const ObjectDesc& desc, Transform* parent, bool active, InstanceContext& context,
-                    std::vector<PendingComponent>& pending) {
+SceneObject* Create(const ObjectDesc& desc, Transform* parent, bool active,
+                    InstanceContext& context, std::vector<PendingComponent>& pending) {
     SceneObject* object = SceneObject::Create(desc.name, parent, active);
     object->SetTag(desc.tag);
     Transform& t = object->GetTransform();
@@ -167,9 +167,10 @@ std::vector<ObjectDesc> ParseObjects(const nlohmann::json& roots, const std::str
             throw FileError(file + ": \"roots\" must be an array of objects");
         }
         for (const auto& root : roots) {
-            const std::string name = root.is_object() && root.contains("name") && root["name"].is_string()
-                                         ? root["name"].get<std::string>()
-                                         : std::string();
+            const std::string name =
+                root.is_object() && root.contains("name") && root["name"].is_string()
+                    ? root["name"].get<std::string>()
+                    : std::string();
             parsed.push_back(ParseOne(root, file, name, "", context));
         }
     } else {

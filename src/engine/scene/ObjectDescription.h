@@ -24,7 +24,7 @@ class SceneObject;
 class Transform;
 
 class FileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -36,7 +36,8 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Load(std::string_view path
     }
 }
 
-std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string_view text, std::string file) {
+std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string_view text,
+                                                            std::string file) {
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         throw FileError(file + ": not valid JSON");
@@ -47,7 +48,9 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string_view tex
     return loaded;
 }
 
-void ObjectTemplate::ClearCache() { Cache().clear(); }
+void ObjectTemplate::ClearCache() {
+    Cache().clear();
+}
 
 SceneObject* ObjectTemplate::Instantiate(Transform* parent) const {
     return BuildObjects(_roots, parent, _file).front();

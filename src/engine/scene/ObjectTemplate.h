@@ -13,7 +13,7 @@ class SceneObject;
 class Transform;
 
 class ObjectTemplate {
-public:
+  public:
     /// Loads the template at a resource path ("Popups/Popup_Shop") once; later calls share it.
     /// A missing or faulty file logs one line naming the file and object and gives nullptr.
     [[nodiscard]] static std::shared_ptr<const ObjectTemplate> Load(std::string_view path);
@@ -29,7 +29,7 @@ public:
     [[nodiscard]] const std::string& File() const { return _file; }
     [[nodiscard]] const ObjectDesc& Root() const { return _roots.front(); }
 
-private:
+  private:
     std::string _file;
     std::vector<ObjectDesc> _roots;  // exactly one
 };

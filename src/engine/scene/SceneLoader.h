@@ -19,7 +19,7 @@ namespace engine {
 class Scene;
 
 class SceneLoadOperation {
-public:
+  public:
     [[nodiscard]] float Progress() const { return _progress; }
     [[nodiscard]] bool IsDone() const { return _done; }
     [[nodiscard]] bool Failed() const { return _failed; }
@@ -30,7 +30,7 @@ public:
     /// The new scene once activated, else nullptr.
     [[nodiscard]] Scene* LoadedScene() const { return _scene; }
 
-private:
+  private:
     friend class SceneLoader;
 
     std::string _name;
@@ -46,14 +46,14 @@ private:
 };
 
 class SceneLoader {
-public:
+  public:
     /// Starts loading the scene "Scenes/<name>" over the coming frames.
     static std::shared_ptr<SceneLoadOperation> LoadAsync(const std::string& name,
                                                          bool allowActivation = true);
     /// Loads, builds and activates a scene at once (start-up, tools, tests); nullptr on failure.
     static Scene* LoadNow(const std::string& name);
 
-private:
+  private:
     static void Advance(SceneLoadOperation& op);
     static bool Read(SceneLoadOperation& op);
     static void Activate(SceneLoadOperation& op);

@@ -8,10 +8,10 @@ namespace {
 
 TEST(ProgramOptionsTest, ReadsEveryOption) {
     std::string error;
-    auto options = ProgramOptions::Parse({"--headless", "--frames", "600", "--seed", "42",
-                                          "--data-dir", "/tmp/d", "--scene", "WorldScene",
-                                          "--assets", "a", "--assets", "b"},
-                                         error);
+    auto options =
+        ProgramOptions::Parse({"--headless", "--frames", "600", "--seed", "42", "--data-dir",
+                               "/tmp/d", "--scene", "WorldScene", "--assets", "a", "--assets", "b"},
+                              error);
     ASSERT_TRUE(options.has_value()) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->frames, 600);

@@ -10,7 +10,7 @@ namespace {
 
 // A component with one field of every kind that files set.
 class Probe : public Component {
-public:
+  public:
     enum class Mode { Off = 0, On = 1 };
 
     bool flag = false;
@@ -31,7 +31,7 @@ public:
     int countAtAwake = -1;
     SceneObject* targetAtAwake = nullptr;
 
-protected:
+  protected:
     void Awake() override {
         countAtAwake = count;
         targetAtAwake = target;
@@ -130,6 +130,8 @@ struct BadFile {
     const char* message;
 };
 
+void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
+
 class ObjectTemplateErrorTest : public ObjectTemplateTest,
                                 public ::testing::WithParamInterface<BadFile> {};
 
@@ -158,9 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"IntOutOfRange",
                 R"({"name": "A", "components": [{"type": "Probe", "count": 3000000000}]})",
                 "Bad.json: object 'A': field 'Probe.count': expected an integer in range"},
-        BadFile{"DanglingRef",
-                R"({"name": "A", "components": [{"type": "Probe", "target": {"ref": "Gone"}}]})",
-                "Bad.json: object 'A': field 'Probe.target': no object at path 'Gone' in this file"},
+        BadFile{
+            "DanglingRef",
+            R"({"name": "A", "components": [{"type": "Probe", "target": {"ref": "Gone"}}]})",
+            "Bad.json: object 'A': field 'Probe.target': no object at path 'Gone' in this file"},
         BadFile{"BadItem",
                 R"({"name": "A", "components": [{"type": "Probe", "numbers": [1, true]}]})",
                 "Bad.json: object 'A': field 'Probe.numbers': item 1: expected an integer"},
