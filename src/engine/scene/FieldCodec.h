@@ -220,4 +220,18 @@ struct FieldCodec<std::shared_ptr<const ObjectTemplate>> {
                       InstanceContext& i);
 };
 
+template <>
+struct FieldCodec<std::shared_ptr<const Sprite>> {
+    static std::string Check(const nlohmann::json& v, const FileContext& f);
+    static void Apply(const nlohmann::json& v, std::shared_ptr<const Sprite>& out,
+                      InstanceContext& i);
+};
+
+template <>
+struct FieldCodec<std::shared_ptr<const AudioClip>> {
+    static std::string Check(const nlohmann::json& v, const FileContext& f);
+    static void Apply(const nlohmann::json& v, std::shared_ptr<const AudioClip>& out,
+                      InstanceContext& i);
+};
+
 }  // namespace engine

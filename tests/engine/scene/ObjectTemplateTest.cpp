@@ -130,7 +130,9 @@ struct BadFile {
     const char* message;
 };
 
-void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
+void PrintTo(const BadFile& bad, std::ostream* out) {
+    *out << bad.name;
+}
 
 class ObjectTemplateErrorTest : public ObjectTemplateTest,
                                 public ::testing::WithParamInterface<BadFile> {};
