@@ -1,0 +1,48 @@
+// Trigger areas joining and leaving the physics world, and their placement in world space.
+#include "engine/physics/TriggerArea.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+TriggerArea::~TriggerArea() {
+    // OnDisable normally came first; this covers an area freed without its lifecycle.
+    if (_world != nullptr) {
+        _world->Unregister(*this);
+    }
+}
+
+void TriggerArea::OnEnable() {
+    if (!Engine::HasCurrent()) {
+        Log::Error("trigger area on '" + GetObject().Path() + "' enabled with no engine running");
+        return;
+    }
+    PhysicsWorld::Of(Engine::Current()).Register(*this);
+}
+
+void TriggerArea::OnDisable() {
+    if (_world != nullptr) {
+        _world->Unregister(*this);
+    }
+}
+
+WorldShape TriggerArea::ComputeWorldShape() const {
+    // One walk up the tree gives the same values as Transform::TransformPoint, Rotation and
+    // LossyScale, which would each walk it again.
+    Vec3 point{_offset.x, _offset.y, 0};
+    Quat rotation;
+    Vec3 scale = Vec3::One();
+    for (const Transform* t = &GetTransform(); t != nullptr; t = t->Parent()) {
+        const Quat local = t->LocalRotation();
+        point = t->LocalPosition() + local.Rotate(Vec3::Scale(t->LocalScale(), point));
+        rotation = local * rotation;
+        scale = Vec3::Scale(t->LocalScale(), scale);
+    }
+    const Vec3 axis = rotation.Rotate({1, 0, 0});
+    return PlaceShape(point.XY(), scale, axis.XY());
+}
+
+}  // namespace engine
