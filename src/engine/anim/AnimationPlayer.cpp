@@ -141,6 +141,9 @@ void AnimationPlayer::OnDisable() {
 }
 
 void AnimationPlayer::AnimationStep(float deltaTime) {
+    if (AnimationSystem::AwaitsDestruction(*this)) {
+        return;
+    }
     _elapsed += deltaTime;
     const std::shared_ptr<const AnimationClip> clip = _playing;  // Apply may stop us
     if (!Apply()) {
@@ -171,11 +174,11 @@ void AnimationPlayer::LogMissing(const std::vector<bool>& missing) {
         if (missing[n] && !_warned[n]) {
             _warned[n] = true;
             const AnimationCurve& curve = _playing->Curves()[n];
+            const bool found = curve.path.empty() || GetTransform().Find(curve.path) != nullptr;
             Log::Warning("AnimationPlayer on '" + GetObject().Path() + "': clip '" +
                          _playing->Name() + "' curve " + std::to_string(n) + ": no " +
-                         (curve.property == AnimatedProperty::Color ? "colour component on "
-                                                                    : "object at ") +
-                         "'" + (curve.path.empty() ? "." : curve.path) + "'");
+                         (found ? "colour component on " : "object at ") + "'" +
+                         (curve.path.empty() ? "." : curve.path) + "'");
         }
     }
 }

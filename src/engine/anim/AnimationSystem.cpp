@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -125,6 +126,18 @@ void AnimationSystem::Step(float deltaTime) {
     }
     _stepping = false;
     Compact();
+}
+
+bool AnimationSystem::AwaitsDestruction(const Component& component) {
+    if (component.IsDestroyed()) {
+        return true;
+    }
+    for (const Transform* t = &component.GetTransform(); t != nullptr; t = t->Parent()) {
+        if (t->GetObject().IsDestroyed()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::size_t AnimationSystem::MemberCount(Stage stage) const {

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class Component;
 class Engine;
 
 class AnimationSystem {
@@ -67,6 +68,9 @@ class AnimationSystem {
     /// Steps every member by `deltaTime` scaled seconds; the engine calls it each frame with the
     /// frame's scaled delta. A call from inside a step is refused (logged).
     void Step(float deltaTime);
+    /// True when `component`, its object or an ancestor waits for destruction at the end of the
+    /// frame; members skip their step then, so nothing animates (or calls back) on its way out.
+    [[nodiscard]] static bool AwaitsDestruction(const Component& component);
     /// Members of a stage taking part now.
     [[nodiscard]] std::size_t MemberCount(Stage stage) const;
     /// The next of a fixed sequence of seeds for effects that have none of their own, so each

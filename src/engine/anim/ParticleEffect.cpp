@@ -126,6 +126,9 @@ void ParticleEffect::OnDisable() {
 }
 
 void ParticleEffect::AnimationStep(float deltaTime) {
+    if (AnimationSystem::AwaitsDestruction(*this)) {
+        return;
+    }
     // Age and move the live particles; the dead ones go, keeping the order of the rest.
     for (Particle& p : _particles) {
         p.age += deltaTime;

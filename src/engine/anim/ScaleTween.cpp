@@ -73,6 +73,9 @@ void ScaleTween::OnDisable() {
 }
 
 void ScaleTween::AnimationStep(float deltaTime) {
+    if (AnimationSystem::AwaitsDestruction(*this)) {
+        return;
+    }
     _elapsed += deltaTime;
     if (_elapsed >= _duration) {
         Complete();
