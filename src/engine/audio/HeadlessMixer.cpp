@@ -60,6 +60,15 @@ float HeadlessMixer::VoiceVolume(VoiceId voice) const {
     return v != nullptr ? v->volume : 0.0f;
 }
 
+std::vector<VoiceId> HeadlessMixer::Voices() const {
+    std::vector<VoiceId> ids;
+    ids.reserve(_voices.size());
+    for (const Voice& v : _voices) {
+        ids.push_back(v.id);
+    }
+    return ids;
+}
+
 void HeadlessMixer::Advance(double realSeconds) {
     if (!(realSeconds > 0) || !std::isfinite(realSeconds)) {
         return;

@@ -18,6 +18,8 @@ class HeadlessMixer : public Mixer {
     [[nodiscard]] std::int64_t VoicePosition(VoiceId voice) const override;
     [[nodiscard]] float VoiceVolume(VoiceId voice) const override;
     [[nodiscard]] std::size_t VoiceCount() const override { return _voices.size(); }
+    /// The playing voices in the order they started.
+    [[nodiscard]] std::vector<VoiceId> Voices() const;
     /// Moves every voice on by `realSeconds`; voices that reach their end finish (loops wrap).
     /// Negative or non-finite times are ignored.
     void Advance(double realSeconds) override;
