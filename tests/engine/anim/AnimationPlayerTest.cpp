@@ -206,6 +206,22 @@ TEST_F(AnimationPlayerTest, ChildCurvesDriveColourRotationAndTheActiveFlag) {
     EXPECT_FLOAT_EQ(tint->color.a, 1.0f);
 }
 
+TEST_F(AnimationPlayerTest, TheFirstPoseMaySwitchChildrenWhileTheObjectComesOn) {
+    SceneObject* object = Make("Ghost", nullptr, /*active=*/false);
+    SceneObject* body = Make("Body", object);
+    SceneObject* image = Make("Image", body, /*active=*/false);
+    Record(image, "image");
+    AnimationPlayer* player = Player(object, /*playAutomatically=*/true);
+    ASSERT_TRUE(player->SetClip("Fade"));
+
+    object->SetActive(true);  // the clip's first pose switches "Image" on
+    EXPECT_TRUE(image->ActiveInHierarchy());
+    EXPECT_EQ(journal, (std::vector<std::string>{"image.Awake", "image.OnEnable"}));
+    Frames(12, kEighth);
+    EXPECT_FALSE(image->ActiveInHierarchy());
+    EXPECT_EQ(journal.back(), "image.OnDisable");
+}
+
 TEST_F(AnimationPlayerTest, AMissingChildIsReportedOncePerCurveNotEveryFrame) {
     SceneObject* object = Make("Ghost");
     Make("Body", object);  // no "Image" under it
