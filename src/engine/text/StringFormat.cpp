@@ -78,14 +78,16 @@ Number FromFloating(F value) {
             number.digits += *p;
         }
     }
-    // The text is not null-terminated: read the exponent within what to_chars wrote.
+    // The exponent is "e+NN" or "e-NN"; to_chars does not end its text with a zero byte.
     int exponent = 0;
     if (p < result.ptr) {
-        const char* e = p + 1;
-        if (e < result.ptr && *e == '+') {
-            ++e;
+        const char* digits = p + 1;
+        const bool negativeExponent = digits < result.ptr && *digits == '-';
+        if (digits < result.ptr && (*digits == '-' || *digits == '+')) {
+            ++digits;
         }
-        std::from_chars(e, result.ptr, exponent);
+        std::from_chars(digits, result.ptr, exponent);
+        exponent = negativeExponent ? -exponent : exponent;
     }
     number.scale = exponent + 1;
     while (!number.digits.empty() && number.digits.front() == '0') {
