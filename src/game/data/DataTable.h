@@ -92,9 +92,12 @@ class DataTable {
     /// The English text filed under `key`; empty when there is none (never the key itself).
     [[nodiscard]] std::string GetText(std::string_view key) const;
 
+    /// Reads one start-up table (a name of kTableNames) into its map, replacing what the map
+    /// held; errors are appended to `problems`. True when there was none.
+    bool LoadTable(std::string_view name, DataProblems& problems);
+
   private:
     bool Load(DataProblems& problems, bool stopAtFirstBadTable);
-    bool LoadTable(std::string_view name, DataProblems& problems);
     bool ReadRows(std::string_view name, DataProblems& problems);
     void Clear();
 
