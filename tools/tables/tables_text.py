@@ -54,7 +54,7 @@ INTERFACE = [
     ("FuelShop", "Fuel Shop", "연료 상점"),
     ("Remainingtoday", "Left today", "오늘 남은 횟수"),
     ("Entry", "Line-up", "출전"),
-    ("ChangeTank", "Tap the deck slot to swap with", "교체할 덱 슬롯을 누르세요"),
+    ("ChangeTank", "Tap the deck slot to replace", "교체할 덱 슬롯을 누르세요"),
     ("Target", "Target", "공격 대상"),
     ("Damage", "Attack", "공격력"),
     ("DamageRange", "Splash", "범위 피해"),
