@@ -179,14 +179,15 @@ std::string DataTable::StageTableName(int phaseNum, int stageNum) {
     return engine::Format("Stage/Phase{0}/Stage{1:D2}", phaseNum, stageNum);
 }
 
-bool DataTable::LoadStageData(int phaseNum, int stageNum, DataProblems& problems) {
+const DataTable::StageSchedule* DataTable::LoadStageData(int phaseNum, int stageNum,
+                                                         DataProblems& problems) {
     dic_StageMonsterAppearData.clear();
     const std::string name = StageTableName(phaseNum, stageNum);
     std::optional<CSVTable> rows = CSVReader::Read(name);
     if (!rows) {
         problems.push_back(
             {name, 0, "", "the schedule is missing (no text resource \"CSV/" + name + "\")"});
-        return false;
+        return nullptr;
     }
     const std::size_t before = problems.size();
     FileRows(name, *rows, dic_StageMonsterAppearData, "index", problems,
@@ -194,14 +195,14 @@ bool DataTable::LoadStageData(int phaseNum, int stageNum, DataProblems& problems
              [](const StageMonsterAppearData& d) { return d.second; });
     if (problems.size() != before) {
         dic_StageMonsterAppearData.clear();
-        return false;
+        return nullptr;
     }
-    return true;
+    return &dic_StageMonsterAppearData;
 }
 
 const DataTable::StageSchedule& DataTable::GetStageData(int phaseNum, int stageNum) {
     DataProblems problems;
-    if (!LoadStageData(phaseNum, stageNum, problems)) {
+    if (LoadStageData(phaseNum, stageNum, problems) == nullptr) {
         for (const DataProblem& problem : problems) {
             engine::Log::Error("data error: " + problem.ToString());
         }

@@ -326,7 +326,7 @@ TEST_F(DataTableTest, BrokenSchedulesAreErrorsAndLeaveTheMapEmpty) {
         SCOPED_TRACE(c.name);
         tables.Override(c.table, c.text);
         DataProblems problems;
-        EXPECT_FALSE(data.LoadStageData(9, 2, problems));
+        EXPECT_EQ(data.LoadStageData(9, 2, problems), nullptr);
         ASSERT_FALSE(problems.empty());
         EXPECT_EQ(problems[0].table, c.table);
         EXPECT_EQ(problems[0].line, c.line);
