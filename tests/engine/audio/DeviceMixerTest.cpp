@@ -1,0 +1,100 @@
+// Summing voices for the sound device: rates, channels, volumes, ends and loops; opening a
+// device through SDL's silent driver and failing over when there is none.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/DeviceMixer.h"
+#include "engine/audio/VoiceMix.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<const PcmBuffer> Constant(int rate, int channels, int frames,
+                                          std::vector<std::int16_t> frameValues) {
+    auto pcm = std::make_shared<PcmBuffer>();
+    pcm->sampleRate = rate;
+    pcm->channels = channels;
+    for (int i = 0; i < frames; ++i) {
+        pcm->samples.insert(pcm->samples.end(), frameValues.begin(), frameValues.end());
+    }
+    return pcm;
+}
+
+std::vector<float> Mix(VoiceMix& mix, int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames * mix.Channels()), 99.0f);
+    mix.Mix(out.data(), frames);
+    return out;
+}
+
+TEST(VoiceMixTest, MonoFeedsBothChannelsAtItsVolume) {
+    VoiceMix mix(48000, 2);
+    mix.Start(1, Constant(48000, 1, 100, {16384}), 0.5f, false);
+    const auto out = Mix(mix, 10);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    EXPECT_FLOAT_EQ(out[1], 0.25f);
+}
+
+TEST(VoiceMixTest, StereoKeepsLeftAndRightAndVoicesAddUpToFullScaleAtMost) {
+    VoiceMix mix(48000, 2);
+    mix.Start(1, Constant(48000, 2, 100, {16384, -16384}), 1.0f, false);
+    EXPECT_EQ(Mix(mix, 1), (std::vector<float>{0.5f, -0.5f}));
+    mix.Start(2, Constant(48000, 2, 100, {32767, -32767}), 1.0f, false);
+    EXPECT_EQ(Mix(mix, 1), (std::vector<float>{1.0f, -1.0f})) << "clamped";
+}
+
+TEST(VoiceMixTest, AVoiceEndsAfterItsLengthAtTheOutputRate) {
+    VoiceMix mix(48000, 2);
+    // Half a second at 24 kHz is 24,000 output frames at 48 kHz.
+    mix.Start(7, Constant(24000, 1, 12000, {1000}), 1.0f, false);
+    Mix(mix, 23990);
+    EXPECT_TRUE(mix.IsPlaying(7));
+    EXPECT_EQ(mix.Position(7), 11995);
+    const auto tail = Mix(mix, 20);
+    EXPECT_FALSE(mix.IsPlaying(7));
+    EXPECT_EQ(mix.Position(7), -1);
+    EXPECT_FLOAT_EQ(tail.back(), 0.0f) << "silence after the end";
+}
+
+TEST(VoiceMixTest, ALoopWrapsAndStopsWhenTold) {
+    VoiceMix mix(1000, 1);
+    mix.Start(3, Constant(1000, 1, 100, {1000}), 1.0f, true);
+    Mix(mix, 250);
+    EXPECT_TRUE(mix.IsPlaying(3));
+    EXPECT_EQ(mix.Position(3), 50);
+    mix.SetLoop(3, false);
+    Mix(mix, 60);
+    EXPECT_FALSE(mix.IsPlaying(3));
+}
+
+TEST(VoiceMixTest, StopAndVolumeChangesApplyFromTheNextSample) {
+    VoiceMix mix(1000, 1);
+    mix.Start(4, Constant(1000, 1, 100, {32767}), 1.0f, false);
+    mix.SetVolume(4, 0.25f);
+    EXPECT_NEAR(Mix(mix, 1)[0], 0.25f, 1e-4f);
+    EXPECT_FLOAT_EQ(mix.Volume(4), 0.25f);
+    mix.Stop(4);
+    EXPECT_FLOAT_EQ(Mix(mix, 1)[0], 0.0f);
+    EXPECT_EQ(mix.Count(), 0u);
+}
+
+TEST(DeviceMixerTest, SilentDriverPlaysVoices) {
+    auto mixer = DeviceMixer::Open("dummy");
+    ASSERT_NE(mixer, nullptr);
+    const VoiceId voice = mixer->StartVoice(Constant(48000, 1, 48000 * 5, {100}), 1.0f, false);
+    EXPECT_NE(voice, 0u);
+    EXPECT_TRUE(mixer->IsVoicePlaying(voice));
+    mixer->StopVoice(voice);
+    EXPECT_FALSE(mixer->IsVoicePlaying(voice));
+}
+
+TEST(DeviceMixerTest, NoDeviceMeansNoMixerAndNoError) {
+    ScopedLogCapture log;
+    EXPECT_EQ(DeviceMixer::Open("no-such-driver"), nullptr);
+    EXPECT_TRUE(log.Contains("no sound")) << log.Text();
+}
+
+}  // namespace
+}  // namespace engine
