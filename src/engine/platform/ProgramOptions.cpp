@@ -82,7 +82,11 @@ std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::strin
 }
 
 std::string ProgramOptions::Usage() {
-    return "usage: merge-brigade [options]\n"
+    return "usage: merge-brigade [command] [options]\n"
+           "commands:\n"
+           "  (none)              the game\n"
+           "  validate-data       check every table and enemy schedule; exit 1 on any problem\n"
+           "options:\n"
            "  --headless          run without a window (fixed 1/60 s steps)\n"
            "  --frames N          run N frames, then exit\n"
            "  --seed S            seed the random generator\n"
