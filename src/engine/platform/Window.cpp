@@ -28,20 +28,42 @@ bool StartVideo(const char* driver, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    // This reference keeps the GL library loaded when the last window closes.
+    return true;
+}
+
+bool& LibraryHeld() {
+    static bool held = false;
+    return held;
+}
+
+// Takes the lasting reference on the GL library. SDL picks GLX or EGL when it loads the library,
+// from the attributes set at that moment, so this runs after they are set.
+bool HoldLibrary(std::string& error) {
+    if (LibraryHeld()) {
+        return true;
+    }
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    LibraryHeld() = true;
     return true;
 }
 
 void StopVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    if (LibraryHeld()) {
         SDL_GL_UnloadLibrary();
+        LibraryHeld() = false;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+// Drivers that show nothing: a window asked for on screen must not silently land on one.
+bool ShowsNothing(const char* driver) {
+    const std::string name = driver != nullptr ? driver : "";
+    return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
 DisplaySize ChooseSize(const WindowOptions& options) {
@@ -79,8 +101,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
                    "; default driver: " + fallbackError);
         return nullptr;
     }
+    const bool fresh = SDL_WasInit(SDL_INIT_VIDEO) == 0;
     if (auto window = TryOpen(nullptr, options, error)) {
         return window;
+    }
+    if (fresh) {
+        StopVideo();  // a later offscreen request may still succeed
     }
     Log::Error("Window: cannot open a window: " + error);
     return nullptr;
@@ -106,6 +132,11 @@ std::unique_ptr<Window> Window::TryOpen(const char* driver, const WindowOptions&
     if (!StartVideo(driver, error)) {
         return nullptr;
     }
+    if (!options.offscreen && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        error =
+            std::string("no display (SDL's video driver is '") + SDL_GetCurrentVideoDriver() + "')";
+        return nullptr;
+    }
     std::unique_ptr<Window> window(new Window());
 
     SDL_GL_ResetAttributes();
@@ -120,6 +151,9 @@ std::unique_ptr<Window> Window::TryOpen(const char* driver, const WindowOptions&
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (!HoldLibrary(error)) {
+        return nullptr;
+    }
 
     const DisplaySize size = ChooseSize(options);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

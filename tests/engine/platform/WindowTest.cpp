@@ -2,14 +2,18 @@
 // repeats and unpaired releases dropped), the window size choice and the app loop's frames.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/DisplayFit.h"
@@ -167,12 +171,44 @@ TEST_F(WindowTest, AppLoopRunsFramesDrawsAndStopsOnQuit) {
     EXPECT_EQ(camera->PixelHeight(), 960);
     EXPECT_NEAR(engine.GetTime().RealTotal(), 3.0 / 60.0, 1e-9);
 
+    // A screenshot at another size: the draw source and the camera see that size meanwhile.
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("mb-loop-shot-" + std::to_string(::getpid()) + ".png");
+    int shotWidth = 0;
+    loop.SetDrawSource([&](DrawList&, int width, int) {
+        shotWidth = width;
+        EXPECT_EQ(camera->PixelWidth(), width);
+    });
+    ASSERT_TRUE(loop.SaveScreenshot(file, 90, 160));
+    EXPECT_EQ(shotWidth, 90);
+    EXPECT_EQ(camera->PixelWidth(), 540) << "the camera returns to the window's size";
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    ASSERT_EQ(stbi_info(file.string().c_str(), &width, &height, &channels), 1);
+    EXPECT_EQ(width, 90);
+    EXPECT_EQ(height, 160);
+    std::filesystem::remove(file);
+
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     EXPECT_FALSE(loop.Step());
     EXPECT_TRUE(loop.Events().Has(WindowEventType::Quit)) << "the input code still sees it";
     EXPECT_EQ(loop.Run(), 0) << "a loop asked to quit runs no more frames";
+}
+
+TEST(WindowWithoutDisplay, AnOnScreenWindowIsRefusedNotFakedOffscreen) {
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) {
+        GTEST_SKIP() << "this machine has a display";
+    }
+    ScopedLogCapture log;
+    WindowOptions options;
+    options.hidden = true;
+    EXPECT_EQ(Window::Open(options), nullptr);
+    EXPECT_TRUE(log.Contains("no display")) << log.Text();
+    // Drawing offscreen still works afterwards.
+    EXPECT_NE(Window::OpenOffscreen(8, 8), nullptr);
 }
 
 }  // namespace
