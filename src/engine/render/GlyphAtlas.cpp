@@ -57,7 +57,11 @@ bool TablesInside(const std::vector<std::uint8_t>& bytes, int offset) {
 }
 
 std::string FontName(const FontResource& font) {
-    return "\"" + font.File().string() + "\"";
+    // Built by appending: GCC 12 at -O3 warns falsely about "literal" + std::string.
+    std::string name(1, '"');
+    name += font.File().string();
+    name += '"';
+    return name;
 }
 
 }  // namespace
