@@ -31,10 +31,11 @@ void BatchPlan::Build(const DrawList& list) {
     std::uint32_t batchVertices = 0;
     for (std::uint32_t index : _order) {
         const DrawItem& item = items[index];
-        if (batch == nullptr || batch->texture != item.texture ||
+        if (batch == nullptr || batch->texture != item.texture || batch->clip != item.clip ||
             batchVertices + item.vertexCount > kMaxBatchVertices) {
             batch = &_batches.emplace_back();
             batch->texture = item.texture;
+            batch->clip = item.clip;
             batch->firstVertex = static_cast<std::uint32_t>(_vertices.size());
             batch->firstIndex = static_cast<std::uint32_t>(_indices.size());
             batchVertices = 0;

@@ -2,9 +2,9 @@
 // neighbouring items that share a texture into batches of one draw call each.
 //
 // Design: one vertex and one index array for the whole frame, in drawing order. A batch is a run
-// of items with the same texture; it also ends before its vertices would pass 65,536, because
-// OpenGL ES 2 and WebGL 1 only promise 16-bit indices. Each batch's indices count from its own
-// first vertex, so the GPU half points the vertex attributes at that vertex and draws.
+// of items with the same texture and clipping; it also ends before its vertices would pass 65,536,
+// because OpenGL ES 2 and WebGL 1 only promise 16-bit indices. Each batch's indices count from its
+// own first vertex, so the GPU half points the vertex attributes at that vertex and draws.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ namespace engine {
 
 struct Batch {
     std::uint32_t texture = 0;      // index into the draw list's Textures()
+    std::uint32_t clip = 0;         // index into the draw list's Clips(); 0 unclipped
     std::uint32_t firstVertex = 0;  // where the batch's vertices start in Vertices()
     std::uint32_t firstIndex = 0;   // where its indices start in Indices()
     std::uint32_t indexCount = 0;
@@ -26,7 +27,7 @@ class BatchPlan {
     static constexpr std::uint32_t kMaxBatchVertices = 65536;
 
     /// Replaces the plan with one for `list`. The plan copies what it needs, so the list may
-    /// change afterwards; texture indices still refer to the list's Textures().
+    /// change afterwards; texture and clip indices still refer to the list's tables.
     void Build(const DrawList& list);
 
     [[nodiscard]] const std::vector<Vertex>& Vertices() const { return _vertices; }

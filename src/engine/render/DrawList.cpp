@@ -81,6 +81,7 @@ DrawItem& DrawList::BeginItem(int layer, const std::shared_ptr<const Texture>& t
     DrawItem& item = _items.emplace_back();
     item.layer = layer;
     item.texture = TextureIndex(texture);
+    item.clip = _clipStack.empty() ? 0 : _clipStack.back();
     item.firstVertex = static_cast<std::uint32_t>(_vertices.size());
     item.firstIndex = static_cast<std::uint32_t>(_indices.size());
     return item;
@@ -142,6 +143,28 @@ void DrawList::AddFilledQuad(const Quad& quad, const std::shared_ptr<const Textu
     item.indexCount = static_cast<std::uint16_t>((shape.count - 2) * 3);
 }
 
+void DrawList::PushClip(const ClipRect& rect) {
+    ClipRect clip{rect.x, rect.y, std::max(rect.width, 0), std::max(rect.height, 0)};
+    if (!_clipStack.empty()) {
+        const ClipRect& outer = _clips[_clipStack.back()];
+        const int left = std::max(clip.x, outer.x);
+        const int bottom = std::max(clip.y, outer.y);
+        const int right = std::min(clip.x + clip.width, outer.x + outer.width);
+        const int top = std::min(clip.y + clip.height, outer.y + outer.height);
+        clip = {left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
+    }
+    _clips.push_back(clip);
+    _clipStack.push_back(static_cast<std::uint32_t>(_clips.size() - 1));
+}
+
+void DrawList::PopClip() {
+    if (_clipStack.empty()) {
+        Log::Warning("DrawList: PopClip without a PushClip ignored");
+        return;
+    }
+    _clipStack.pop_back();
+}
+
 void DrawList::Clear() {
     _items.clear();
     _vertices.clear();
@@ -150,6 +173,8 @@ void DrawList::Clear() {
     _textureIndex.clear();
     _lastTexture = nullptr;
     _lastTextureIndex = 0;
+    _clips.resize(1);
+    _clipStack.clear();
 }
 
 }  // namespace engine

@@ -60,10 +60,21 @@ struct Fill {
     bool clockwise = true;
 };
 
-/// One shape of the list: its vertices and indices, layer and texture.
+/// A clipping rectangle in whole target pixels, origin bottom-left.
+struct ClipRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    constexpr bool operator==(const ClipRect&) const = default;
+};
+
+/// One shape of the list: its vertices and indices, layer, texture and clipping.
 struct DrawItem {
     int layer = 0;
     std::uint32_t texture = 0;  // index into DrawList::Textures()
+    std::uint32_t clip = 0;     // index into DrawList::Clips(); 0 draws unclipped
     std::uint32_t firstVertex = 0;
     std::uint32_t firstIndex = 0;
     std::uint16_t vertexCount = 0;
@@ -78,7 +89,12 @@ class DrawList {
     /// unknown origin is logged and drawn as amount 0 / origin 0).
     void AddFilledQuad(const Quad& quad, const std::shared_ptr<const Texture>& texture,
                        const Fill& fill);
-    /// Forgets every item and releases the textures.
+    /// Clips the items added from now on to `rect` intersected with the clipping in force (a
+    /// scroll view inside a scroll view shows the overlap). Pair with PopClip.
+    void PushClip(const ClipRect& rect);
+    /// Restores the clipping before the last PushClip; an unpaired call is logged and ignored.
+    void PopClip();
+    /// Forgets every item, the clipping and the textures.
     void Clear();
 
     [[nodiscard]] const std::vector<DrawItem>& Items() const { return _items; }
@@ -88,6 +104,8 @@ class DrawList {
     [[nodiscard]] const std::vector<std::shared_ptr<const Texture>>& Textures() const {
         return _textures;
     }
+    /// The clipping rectangles the items refer to; entry 0 stands for no clipping.
+    [[nodiscard]] const std::vector<ClipRect>& Clips() const { return _clips; }
     [[nodiscard]] bool Empty() const { return _items.empty(); }
 
   private:
@@ -102,6 +120,8 @@ class DrawList {
     std::unordered_map<const Texture*, std::uint32_t> _textureIndex;
     const Texture* _lastTexture = nullptr;
     std::uint32_t _lastTextureIndex = 0;
+    std::vector<ClipRect> _clips{ClipRect{}};
+    std::vector<std::uint32_t> _clipStack;  // indices into _clips; empty: unclipped
 };
 
 }  // namespace engine

@@ -50,10 +50,11 @@ DrawStats Renderer::Render(const DrawList& list, RenderTarget* target, int width
         bindFinal();
     }
 
+    glDisable(GL_SCISSOR_TEST);  // the clear covers the whole picture
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
     _plan.Build(list);
-    DrawStats stats = _batcher.Draw(_plan, list.Textures(), _textures, width, height);
+    DrawStats stats = _batcher.Draw(_plan, list, _textures, width, height);
 
     if (throughPicture) {
         bindFinal();

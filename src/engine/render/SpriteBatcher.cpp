@@ -54,15 +54,16 @@ SpriteBatcher::~SpriteBatcher() {
     }
 }
 
-DrawStats SpriteBatcher::Draw(const BatchPlan& plan,
-                              const std::vector<std::shared_ptr<const Texture>>& textures,
-                              TextureCache& cache, int width, int height) {
+DrawStats SpriteBatcher::Draw(const BatchPlan& plan, const DrawList& list, TextureCache& cache,
+                              int width, int height) {
     DrawStats stats;
     if (!Valid() || plan.Batches().empty() || width <= 0 || height <= 0) {
         return stats;
     }
     const auto& vertices = plan.Vertices();
     const auto& indices = plan.Indices();
+    const auto& textures = list.Textures();
+    const auto& clips = list.Clips();
 
     _shader.Use();
     glUniform2f(_pixelToClip, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
@@ -88,7 +89,19 @@ DrawStats SpriteBatcher::Draw(const BatchPlan& plan,
     glEnableVertexAttribArray(2);
 
     constexpr auto kStride = static_cast<GLsizei>(sizeof(Vertex));
+    std::uint32_t clip = 0;
+    glDisable(GL_SCISSOR_TEST);
     for (const Batch& batch : plan.Batches()) {
+        if (batch.clip != clip) {
+            clip = batch.clip < clips.size() ? batch.clip : 0;
+            if (clip == 0) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                const ClipRect& rect = clips[clip];
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(rect.x, rect.y, rect.width, rect.height);
+            }
+        }
         const std::size_t base = static_cast<std::size_t>(batch.firstVertex) * sizeof(Vertex);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kStride,
                               reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
@@ -105,6 +118,7 @@ DrawStats SpriteBatcher::Draw(const BatchPlan& plan,
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(batch.indexCount / 3);
     }
+    glDisable(GL_SCISSOR_TEST);
     stats.batches = static_cast<int>(plan.Batches().size());
     stats.vertices = static_cast<int>(vertices.size());
 

@@ -30,11 +30,10 @@ class SpriteBatcher {
     SpriteBatcher& operator=(const SpriteBatcher&) = delete;
 
     [[nodiscard]] bool Valid() const { return _shader.Valid(); }
-    /// Draws `plan` into the bound framebuffer of `width` x `height` pixels; `textures` are the
-    /// draw list's textures the plan's batches refer to. Blending is left on afterwards.
-    DrawStats Draw(const BatchPlan& plan,
-                   const std::vector<std::shared_ptr<const Texture>>& textures, TextureCache& cache,
-                   int width, int height);
+    /// Draws `plan` into the bound framebuffer of `width` x `height` pixels; `list` is the draw
+    /// list the plan was built from (for its textures and clips). Blending is left on afterwards.
+    DrawStats Draw(const BatchPlan& plan, const DrawList& list, TextureCache& cache, int width,
+                   int height);
 
   private:
     GlShader _shader;

@@ -148,6 +148,39 @@ INSTANTIATE_TEST_SUITE_P(Amounts, RadialArea,
                                            RadialCase{0.875f, 0.875f}, RadialCase{1.0f, 1.0f},
                                            RadialCase{1.5f, 1.0f}, RadialCase{-0.5f, 0.0f}));
 
+TEST(DrawList, NestedClipsIntersectAndPopRestores) {
+    ScopedLogCapture log;
+    DrawList list;
+    list.AddQuad(At(0), nullptr);
+    list.PushClip({0, 0, 100, 50});
+    list.AddQuad(At(1), nullptr);
+    list.PushClip({80, 20, 100, 100});
+    list.AddQuad(At(2), nullptr);
+    list.PushClip({200, 0, 10, 10});  // outside the outer clip: nothing shows
+    list.AddQuad(At(3), nullptr);
+    list.PopClip();
+    list.PopClip();
+    list.AddQuad(At(4), nullptr);
+    list.PopClip();
+    list.AddQuad(At(5), nullptr);
+    list.PopClip();  // unpaired
+    EXPECT_TRUE(log.Contains("PopClip without a PushClip")) << log.Text();
+
+    const auto clipOf = [&](std::size_t item) { return list.Clips()[list.Items()[item].clip]; };
+    EXPECT_EQ(list.Items()[0].clip, 0u);
+    EXPECT_EQ(clipOf(1), (ClipRect{0, 0, 100, 50}));
+    EXPECT_EQ(clipOf(2), (ClipRect{80, 20, 20, 30}));
+    EXPECT_EQ(clipOf(3).width * clipOf(3).height, 0);
+    EXPECT_EQ(clipOf(4), (ClipRect{0, 0, 100, 50}));
+    EXPECT_EQ(list.Items()[5].clip, 0u);
+
+    list.PushClip({0, 0, 1, 1});
+    list.Clear();
+    list.AddQuad(At(0), nullptr);
+    EXPECT_EQ(list.Items()[0].clip, 0u) << "Clear ends every clip";
+    EXPECT_EQ(list.Clips().size(), 1u);
+}
+
 TEST(BatchPlan, MergesNeighboursOfOneTextureAndBreaksOnChange) {
     auto a = Tex();
     auto b = Tex();
@@ -186,6 +219,24 @@ TEST(BatchPlan, OrdersByLayerThenSubmission) {
     EXPECT_EQ(order, (std::vector<float>{1, 3, 2, 4, 0}));
     // b b | a a a: the layer order brought the two a runs together.
     EXPECT_EQ(plan.Batches().size(), 2u);
+}
+
+TEST(BatchPlan, ClippingChangesBreakBatches) {
+    auto a = Tex();
+    DrawList list;
+    list.AddQuad(At(0), a);
+    list.PushClip({0, 0, 5, 5});
+    list.AddQuad(At(1), a);
+    list.AddQuad(At(2), a);
+    list.PopClip();
+    list.AddQuad(At(3), a);
+    BatchPlan plan;
+    plan.Build(list);
+    ASSERT_EQ(plan.Batches().size(), 3u);
+    EXPECT_EQ(plan.Batches()[0].clip, 0u);
+    EXPECT_NE(plan.Batches()[1].clip, 0u);
+    EXPECT_EQ(plan.Batches()[1].indexCount, 12u);
+    EXPECT_EQ(plan.Batches()[2].clip, 0u);
 }
 
 TEST(BatchPlan, SplitsBatchesBeforeSixteenBitIndicesRunOut) {

@@ -33,6 +33,27 @@ TEST_F(RendererTest, SolidQuadCoversExactlyItsPixels) {
     EXPECT_EQ(picture.CountNot(kBlack), 32 * 16);
 }
 
+TEST_F(RendererTest, ClippedItemsShowOnlyInsideTheirClip) {
+    DrawList list;
+    list.PushClip({4, 2, 8, 6});
+    Quad clipped = Quad::FromRect(0, 0, 32, 32);
+    clipped.color = {1, 0, 0, 1};
+    list.AddQuad(clipped, nullptr);
+    list.PopClip();
+    Quad free = Quad::FromRect(20, 20, 4, 4);
+    free.color = {0, 1, 0, 1};
+    list.AddQuad(free, nullptr);
+    const Picture picture = Draw(list, 32, 32);
+    EXPECT_EQ(picture.At(4, 2), kRed);
+    EXPECT_EQ(picture.At(11, 7), kRed);
+    EXPECT_EQ(picture.At(3, 2), kBlack);
+    EXPECT_EQ(picture.At(12, 7), kBlack);
+    EXPECT_EQ(picture.At(4, 8), kBlack);
+    EXPECT_EQ(picture.At(21, 21), (Rgba{0, 255, 0, 255})) << "the clip ends at PopClip";
+    EXPECT_EQ(picture.CountNot(kBlack), 8 * 6 + 4 * 4);
+    EXPECT_EQ(lastStats.drawCalls, 2);
+}
+
 TEST_F(RendererTest, SpriteRectangleShowsTheRightWayUp) {
     // An 8 x 4 texture: the left half yellow; the right half in 2 x 2 blocks of red | green over
     // blue | white. The sprite is the right half.
