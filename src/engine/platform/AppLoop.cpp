@@ -1,0 +1,125 @@
+// Frame pacing, event pumping and the draw phase of the windowed loop.
+#include "engine/platform/AppLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorGrading.h"
+#include "engine/render/Screenshot.h"
+
+namespace engine {
+
+AppLoop::AppLoop(Engine& engine, Window& window) : _engine(engine), _window(window) {
+    _drawHook = _engine.AddHook(FramePhase::Draw, [this] { Draw(); });
+}
+
+AppLoop::~AppLoop() {
+    _engine.RemoveHook(_drawHook);
+}
+
+void AppLoop::SetFixedStep(double seconds) {
+    if (!(seconds >= 0) || !std::isfinite(seconds)) {
+        Log::Warning("AppLoop: fixed step " + std::to_string(seconds) + " refused");
+        return;
+    }
+    _fixedStep = seconds;
+}
+
+void AppLoop::SetTargetFrameRate(int framesPerSecond) {
+    if (framesPerSecond < 0) {
+        Log::Warning("AppLoop: frame rate " + std::to_string(framesPerSecond) + " refused");
+        return;
+    }
+    _frameRate = framesPerSecond;
+}
+
+void AppLoop::FitMainCamera(int width, int height) {
+    if (Camera* camera = Camera::Main();
+        camera != nullptr && width > 0 && height > 0 &&
+        (camera->PixelWidth() != width || camera->PixelHeight() != height)) {
+        camera->SetPixelSize(width, height);
+    }
+}
+
+bool AppLoop::Step() {
+    using Clock = std::chrono::steady_clock;
+    if (_quit) {
+        return false;
+    }
+    // Without vsync nothing else holds the frame rate: sleep out the rest of the frame.
+    if (_started && _frameRate > 0 && !_window.VsyncOn()) {
+        const auto frame = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / _frameRate));
+        std::this_thread::sleep_until(_lastFrame + frame);
+    }
+    const Clock::time_point now = Clock::now();
+    double delta = 1.0 / (_frameRate > 0 ? _frameRate : kDefaultFrameRate);
+    if (_started) {
+        delta = std::min(std::chrono::duration<double>(now - _lastFrame).count(), kMaxFrameSeconds);
+    }
+    if (_fixedStep > 0) {
+        delta = _fixedStep;
+    }
+    _lastFrame = now;
+    _started = true;
+
+    _events.Clear();
+    _window.PumpEvents(_events);
+    if (_events.Has(WindowEventType::Quit)) {
+        _quit = true;
+    }
+    // Pointer positions and the camera's screen share the drawable's pixels.
+    FitMainCamera(_window.PixelWidth(), _window.PixelHeight());
+    _engine.RunFrame(delta);
+    _window.Present();
+    return !_quit;
+}
+
+int AppLoop::Run(int maxFrames) {
+    int frames = 0;
+    while (!_quit && (maxFrames < 0 || frames < maxFrames)) {
+        Step();
+        ++frames;
+    }
+    return frames;
+}
+
+void AppLoop::Draw() {
+    const int width = _window.PixelWidth();
+    const int height = _window.PixelHeight();
+    _list.Clear();
+    if (_source) {
+        _source(_list, width, height);
+    }
+    _stats = _renderer.Render(_list, nullptr, width, height,
+                              ColorGradingSettings::FromCamera(Camera::Main()), _background);
+}
+
+bool AppLoop::SaveScreenshot(const std::filesystem::path& file, int width, int height) {
+    if (width == 0 && height == 0) {
+        width = _window.PixelWidth();
+        height = _window.PixelHeight();
+    }
+    if (width <= 0 || height <= 0) {
+        Log::Error("AppLoop: screenshot \"" + file.string() + "\" of " + std::to_string(width) +
+                   " x " + std::to_string(height) + " refused");
+        return false;
+    }
+    FitMainCamera(width, height);
+    DrawList list;
+    if (_source) {
+        _source(list, width, height);
+    }
+    const bool saved =
+        Screenshot::Save(_renderer, list, width, height,
+                         ColorGradingSettings::FromCamera(Camera::Main()), _background, file);
+    FitMainCamera(_window.PixelWidth(), _window.PixelHeight());
+    return saved;
+}
+
+}  // namespace engine

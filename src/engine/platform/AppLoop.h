@@ -1,0 +1,85 @@
+// The windowed frame loop: pump the window's events, run one engine frame (whose draw phase
+// builds the draw list and renders it with the main camera's grading), show it, and pace frames
+// when the display does not.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/Math.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowEvents.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Engine;
+
+class AppLoop {
+  public:
+    /// Fills the draw list for a target of `pixelWidth` x `pixelHeight` pixels (the UI walker).
+    using DrawSource = std::function<void(DrawList& list, int pixelWidth, int pixelHeight)>;
+
+    static constexpr double kMaxFrameSeconds = 0.25;
+    static constexpr int kDefaultFrameRate = 60;
+
+    /// `engine` and `window` must outlive the loop, and the window's context must be current.
+    /// Adds the loop's drawing to the engine's draw phase until the loop is destroyed.
+    AppLoop(Engine& engine, Window& window);
+    ~AppLoop();
+    AppLoop(const AppLoop&) = delete;
+    AppLoop& operator=(const AppLoop&) = delete;
+
+    void SetDrawSource(DrawSource source) { _source = std::move(source); }
+    /// The colour under everything drawn (default opaque black).
+    void SetBackground(Color color) { _background = color; }
+    /// Steps every frame by `seconds` instead of the measured time (0 measures; headless-like
+    /// reproducible runs and tests use 1/60). Negative or NaN values are refused (logged).
+    void SetFixedStep(double seconds);
+    /// Frames per second to hold when the display does not pace frames (no vsync); 0 runs as
+    /// fast as possible. Negative values are refused (logged).
+    void SetTargetFrameRate(int framesPerSecond);
+
+    /// The events of the frame being run, pumped just before the engine frame starts.
+    [[nodiscard]] WindowEvents& Events() { return _events; }
+    /// Runs one frame; false once the window was asked to close (or RequestQuit was called).
+    bool Step();
+    /// Runs frames until quit, or until `maxFrames` frames when it is not negative; returns how
+    /// many ran.
+    int Run(int maxFrames = -1);
+    void RequestQuit() { _quit = true; }
+    [[nodiscard]] bool QuitRequested() const { return _quit; }
+
+    /// What drawing the last frame cost.
+    [[nodiscard]] const DrawStats& LastStats() const { return _stats; }
+    [[nodiscard]] Renderer& GetRenderer() { return _renderer; }
+
+    /// Draws the current picture again offscreen at `width` x `height` (0 x 0: the window's
+    /// size) with the main camera's grading, and writes it to `file` as a PNG. The main camera's
+    /// pixel size follows the picture while the draw source runs. False (logged) on failure.
+    bool SaveScreenshot(const std::filesystem::path& file, int width = 0, int height = 0);
+
+  private:
+    void Draw();
+    void FitMainCamera(int width, int height);
+
+    Engine& _engine;
+    Window& _window;
+    Renderer _renderer;
+    DrawList _list;
+    DrawSource _source;
+    WindowEvents _events;
+    DrawStats _stats;
+    Color _background{0, 0, 0, 1};
+    double _fixedStep = 0;
+    int _frameRate = kDefaultFrameRate;
+    bool _quit = false;
+    std::uint64_t _drawHook = 0;
+    std::chrono::steady_clock::time_point _lastFrame{};
+    bool _started = false;
+};
+
+}  // namespace engine

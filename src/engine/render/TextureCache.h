@@ -1,0 +1,53 @@
+// GPU copies of engine textures, uploaded on first use and kept while the texture lives.
+//
+// Design: entries are keyed by the texture's address and also hold a weak pointer to it. A
+// texture that died and left its address to a new one fails the weak-pointer check, so the new
+// texture is uploaded instead of drawing the old pixels. Sweep() frees the GPU copies of dead
+// textures; the renderer calls it once a frame.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/resources/Texture.h"
+
+namespace engine {
+
+class TextureCache {
+  public:
+    /// Needs a current GL context, here and in the destructor (which frees every GPU copy).
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The GL texture name for `texture`, uploading it the first time. A null texture gives the
+    /// plain white texture; an empty texture or one larger than the GPU takes also gives white
+    /// (logged once per texture).
+    unsigned Get(const std::shared_ptr<const Texture>& texture);
+    /// A 1 x 1 opaque white texture, for plain colours.
+    [[nodiscard]] unsigned White() const { return _white; }
+    /// Frees the GPU copies of textures that no longer exist.
+    void Sweep();
+
+    /// GPU copies held (the white texture not counted).
+    [[nodiscard]] std::size_t Size() const { return _entries.size(); }
+    /// Uploads done since creation.
+    [[nodiscard]] int Uploads() const { return _uploads; }
+
+  private:
+    struct Entry {
+        std::weak_ptr<const Texture> texture;
+        unsigned name = 0;  // 0: refused, drawn white
+    };
+
+    unsigned Upload(const Texture& texture);
+
+    std::unordered_map<const Texture*, Entry> _entries;
+    unsigned _white = 0;
+    int _maxSize = 0;
+    int _uploads = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+// Draw list building and batch planning on the CPU: texture table, colours, fills, layer order,
+// batch merging and the 16-bit index limit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/BatchPlan.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FillGeometry.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<const Texture> Tex() {
+    return std::make_shared<const Texture>(std::vector<std::uint8_t>{1, 2, 3, 4}, 1, 1, "t");
+}
+
+Quad At(float x, int layer = 0) {
+    Quad quad = Quad::FromRect(x, 0, 10, 10);
+    quad.layer = layer;
+    return quad;
+}
+
+float Area(const FillShape& shape) {
+    float twice = 0;
+    for (int i = 0; i < shape.count; ++i) {
+        const Vec2 a = shape.points[static_cast<std::size_t>(i)];
+        const Vec2 b = shape.points[static_cast<std::size_t>((i + 1) % shape.count)];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return 0.5f * twice;
+}
+
+TEST(DrawList, SharesOneTextureEntryPerTextureAndKeepsThemUntilCleared) {
+    auto a = Tex();
+    auto b = Tex();
+    std::weak_ptr<const Texture> watch = a;
+    DrawList list;
+    list.AddQuad(At(0), a);
+    list.AddQuad(At(1), b);
+    list.AddQuad(At(2), a);
+    list.AddQuad(At(3), nullptr);
+    ASSERT_EQ(list.Textures().size(), 3u);  // plain colour, a, b
+    EXPECT_EQ(list.Items()[0].texture, list.Items()[2].texture);
+    EXPECT_NE(list.Items()[0].texture, list.Items()[1].texture);
+    EXPECT_EQ(list.Items()[3].texture, 0u);
+
+    a.reset();
+    EXPECT_FALSE(watch.expired()) << "the list must keep its textures alive until cleared";
+    list.Clear();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(list.Empty());
+    list.AddQuad(At(0), b);
+    EXPECT_EQ(list.Items()[0].texture, 1u) << "the texture table starts afresh after Clear";
+}
+
+TEST(DrawList, QuadVerticesCarryCornersUvAndClampedColour) {
+    DrawList list;
+    Quad quad = Quad::FromRect(2, 3, 4, 5);
+    quad.uv = {0.25f, 0.125f, 0.75f, 0.5f};
+    quad.color = {2.0f, -1.0f, 0.5f, 1.0f};
+    list.AddQuad(quad, nullptr);
+    ASSERT_EQ(list.Vertices().size(), 4u);
+    const Vertex& bottomLeft = list.Vertices()[0];
+    const Vertex& topRight = list.Vertices()[2];
+    EXPECT_EQ(bottomLeft.x, 2);
+    EXPECT_EQ(bottomLeft.y, 3);
+    EXPECT_EQ(topRight.x, 6);
+    EXPECT_EQ(topRight.y, 8);
+    // v0 is the picture's top edge, so the bottom-left corner takes v1.
+    EXPECT_EQ(bottomLeft.u, 0.25f);
+    EXPECT_EQ(bottomLeft.v, 0.5f);
+    EXPECT_EQ(topRight.u, 0.75f);
+    EXPECT_EQ(topRight.v, 0.125f);
+    EXPECT_EQ(bottomLeft.r, 255);
+    EXPECT_EQ(bottomLeft.g, 0);
+    EXPECT_EQ(bottomLeft.b, 128);
+    EXPECT_EQ(bottomLeft.a, 255);
+}
+
+TEST(DrawList, FillsMapOntoTheQuadAndTexture) {
+    DrawList list;
+    Quad quad = Quad::FromRect(10, 20, 100, 40);
+    quad.uv = {0, 0, 1, 1};
+    list.AddFilledQuad(quad, nullptr, {FillMethod::Horizontal, 0.25f, 1, true});
+    ASSERT_EQ(list.Items().size(), 1u);
+    float minX = 1e9f;
+    float minU = 1e9f;
+    for (const Vertex& v : list.Vertices()) {
+        minX = std::min(minX, v.x);
+        minU = std::min(minU, v.u);
+    }
+    EXPECT_FLOAT_EQ(minX, 85.0f) << "a right-origin fill keeps the right quarter";
+    EXPECT_FLOAT_EQ(minU, 0.75f);
+
+    list.AddFilledQuad(quad, nullptr, {FillMethod::Radial360, 0.0f, 0, true});
+    EXPECT_EQ(list.Items().size(), 1u) << "an empty fill adds nothing";
+}
+
+TEST(DrawList, BadFillInputIsLoggedAndDrawnSafely) {
+    ScopedLogCapture log;
+    DrawList list;
+    list.AddFilledQuad(At(0), nullptr, {FillMethod::Radial360, std::nanf(""), 0, true});
+    EXPECT_TRUE(list.Empty());
+    list.AddFilledQuad(At(0), nullptr, {FillMethod::Horizontal, 1.0f, 7, true});
+    EXPECT_EQ(list.Items().size(), 1u);
+    EXPECT_TRUE(log.Contains("not a number")) << log.Text();
+    EXPECT_TRUE(log.Contains("fill origin 7")) << log.Text();
+}
+
+struct RadialCase {
+    float amount;
+    float area;
+};
+
+void PrintTo(const RadialCase& c, std::ostream* out) {
+    *out << "amount " << c.amount;
+}
+
+class RadialArea : public ::testing::TestWithParam<RadialCase> {};
+
+TEST_P(RadialArea, AtEighthTurnsCoversThatShareOfTheSquare) {
+    for (int origin = 0; origin < 4; ++origin) {
+        for (bool clockwise : {true, false}) {
+            const FillShape shape =
+                FillGeometry::Shape({FillMethod::Radial360, GetParam().amount, origin, clockwise});
+            EXPECT_NEAR(std::fabs(Area(shape)), GetParam().area, 1e-5f)
+                << "origin " << origin << (clockwise ? " clockwise" : " counter-clockwise");
+            for (int i = 0; i < shape.count; ++i) {
+                const Vec2 p = shape.points[static_cast<std::size_t>(i)];
+                EXPECT_GE(p.x, -1e-6f);
+                EXPECT_LE(p.x, 1 + 1e-6f);
+                EXPECT_GE(p.y, -1e-6f);
+                EXPECT_LE(p.y, 1 + 1e-6f);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, RadialArea,
+                         ::testing::Values(RadialCase{0.125f, 0.125f}, RadialCase{0.25f, 0.25f},
+                                           RadialCase{0.375f, 0.375f}, RadialCase{0.5f, 0.5f},
+                                           RadialCase{0.875f, 0.875f}, RadialCase{1.0f, 1.0f},
+                                           RadialCase{1.5f, 1.0f}, RadialCase{-0.5f, 0.0f}));
+
+TEST(DrawList, NestedClipsIntersectAndPopRestores) {
+    ScopedLogCapture log;
+    DrawList list;
+    list.AddQuad(At(0), nullptr);
+    list.PushClip({0, 0, 100, 50});
+    list.AddQuad(At(1), nullptr);
+    list.PushClip({80, 20, 100, 100});
+    list.AddQuad(At(2), nullptr);
+    list.PushClip({200, 0, 10, 10});  // outside the outer clip: nothing shows
+    list.AddQuad(At(3), nullptr);
+    list.PopClip();
+    list.PopClip();
+    list.AddQuad(At(4), nullptr);
+    list.PopClip();
+    list.AddQuad(At(5), nullptr);
+    list.PopClip();  // unpaired
+    EXPECT_TRUE(log.Contains("PopClip without a PushClip")) << log.Text();
+
+    const auto clipOf = [&](std::size_t item) { return list.Clips()[list.Items()[item].clip]; };
+    EXPECT_EQ(list.Items()[0].clip, 0u);
+    EXPECT_EQ(clipOf(1), (ClipRect{0, 0, 100, 50}));
+    EXPECT_EQ(clipOf(2), (ClipRect{80, 20, 20, 30}));
+    EXPECT_EQ(clipOf(3).width * clipOf(3).height, 0);
+    EXPECT_EQ(clipOf(4), (ClipRect{0, 0, 100, 50}));
+    EXPECT_EQ(list.Items()[5].clip, 0u);
+
+    list.PushClip({0, 0, 1, 1});
+    list.Clear();
+    list.AddQuad(At(0), nullptr);
+    EXPECT_EQ(list.Items()[0].clip, 0u) << "Clear ends every clip";
+    EXPECT_EQ(list.Clips().size(), 1u);
+}
+
+TEST(BatchPlan, MergesNeighboursOfOneTextureAndBreaksOnChange) {
+    auto a = Tex();
+    auto b = Tex();
+    DrawList list;
+    for (int i = 0; i < 3; ++i) {
+        list.AddQuad(At(static_cast<float>(i)), a);
+    }
+    list.AddQuad(At(3), b);
+    list.AddQuad(At(4), a);
+    BatchPlan plan;
+    plan.Build(list);
+    ASSERT_EQ(plan.Batches().size(), 3u);
+    EXPECT_EQ(plan.Batches()[0].indexCount, 18u);
+    EXPECT_EQ(plan.Batches()[1].indexCount, 6u);
+    EXPECT_EQ(plan.Batches()[2].indexCount, 6u);
+    EXPECT_EQ(plan.Batches()[2].firstVertex, 16u);
+    // Indices count from each batch's own first vertex.
+    EXPECT_EQ(plan.Indices()[plan.Batches()[2].firstIndex], 0u);
+}
+
+TEST(BatchPlan, OrdersByLayerThenSubmission) {
+    auto a = Tex();
+    auto b = Tex();
+    DrawList list;
+    list.AddQuad(At(0, 2), a);  // drawn last
+    list.AddQuad(At(1, 0), b);  // first
+    list.AddQuad(At(2, 1), a);  // second
+    list.AddQuad(At(3, 0), b);  // first, after x = 1
+    list.AddQuad(At(4, 1), a);  // second, after x = 2
+    BatchPlan plan;
+    plan.Build(list);
+    std::vector<float> order;
+    for (std::size_t i = 0; i < plan.Vertices().size(); i += 4) {
+        order.push_back(plan.Vertices()[i].x);
+    }
+    EXPECT_EQ(order, (std::vector<float>{1, 3, 2, 4, 0}));
+    // b b | a a a: the layer order brought the two a runs together.
+    EXPECT_EQ(plan.Batches().size(), 2u);
+}
+
+TEST(BatchPlan, ClippingChangesBreakBatches) {
+    auto a = Tex();
+    DrawList list;
+    list.AddQuad(At(0), a);
+    list.PushClip({0, 0, 5, 5});
+    list.AddQuad(At(1), a);
+    list.AddQuad(At(2), a);
+    list.PopClip();
+    list.AddQuad(At(3), a);
+    BatchPlan plan;
+    plan.Build(list);
+    ASSERT_EQ(plan.Batches().size(), 3u);
+    EXPECT_EQ(plan.Batches()[0].clip, 0u);
+    EXPECT_NE(plan.Batches()[1].clip, 0u);
+    EXPECT_EQ(plan.Batches()[1].indexCount, 12u);
+    EXPECT_EQ(plan.Batches()[2].clip, 0u);
+}
+
+TEST(BatchPlan, SplitsBatchesBeforeSixteenBitIndicesRunOut) {
+    auto a = Tex();
+    DrawList list;
+    const int quads = 16384 + 10;  // 65,576 vertices
+    for (int i = 0; i < quads; ++i) {
+        list.AddQuad(At(0), a);
+    }
+    BatchPlan plan;
+    plan.Build(list);
+    ASSERT_EQ(plan.Batches().size(), 2u);
+    EXPECT_EQ(plan.Batches()[0].indexCount, 16384u * 6u);
+    EXPECT_EQ(plan.Batches()[1].firstVertex, 65536u);
+    std::uint16_t highest = 0;
+    for (std::uint32_t i = 0; i < plan.Batches()[0].indexCount; ++i) {
+        highest = std::max(highest, plan.Indices()[i]);
+    }
+    EXPECT_EQ(highest, 65535u);
+}
+
+}  // namespace
+}  // namespace engine
