@@ -2,16 +2,22 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/DeviceMixer.h"
+#include "engine/audio/HeadlessMixer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/AppLoop.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/ProgramOptions.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/data/DataValidator.h"
@@ -22,6 +28,8 @@ using namespace engine;
 
 // Without a window the game steps at a fixed 60 frames per second; ten seconds unless told.
 constexpr int kDefaultHeadlessFrames = 600;
+// A screenshot shows the scene once its first second has played.
+constexpr int kDefaultScreenshotFrames = 60;
 
 // The asset roots: --assets folders first, then the source tree's and the build's assets.
 std::vector<std::filesystem::path> AssetRoots(const ProgramOptions& options) {
@@ -37,6 +45,46 @@ int ValidateData(const ProgramOptions& options) {
     const int status = RunValidateData(std::cout);
     Resources::SetInstance(nullptr);
     return status;
+}
+
+// Draws the scene offscreen after a fixed number of frames and writes the picture.
+int Screenshot(Engine& engine, const ProgramOptions& options) {
+    auto window = Window::OpenOffscreen(Camera::kDefaultPixelWidth, Camera::kDefaultPixelHeight);
+    if (window == nullptr) {
+        return 1;
+    }
+    AppLoop loop(engine, *window);
+    loop.SetFixedStep(1.0 / 60.0);
+    loop.SetTargetFrameRate(0);
+    loop.Run(options.frames.value_or(kDefaultScreenshotFrames));
+    return loop.SaveScreenshot(*options.screenshot) ? 0 : 1;
+}
+
+// The game in a window with sound; without a display (or with --headless) it steps at a fixed
+// rate without drawing.
+int Play(Engine& engine, const ProgramOptions& options) {
+    std::unique_ptr<Window> window;
+    if (!options.headless) {
+        window = Window::Open({});
+        if (window == nullptr) {
+            std::puts("merge-brigade: no display here, running without a window");
+        }
+    }
+    if (window == nullptr) {
+        engine.RunFrames(options.frames.value_or(kDefaultHeadlessFrames));
+        return 0;
+    }
+    std::unique_ptr<DeviceMixer> sound = DeviceMixer::Open();
+    Mixer* const previous = Mixer::Installed();
+    if (sound != nullptr) {
+        Mixer::SetInstance(sound.get());
+    }
+    {
+        AppLoop loop(engine, *window);
+        loop.Run(options.frames ? *options.frames : -1);
+    }
+    Mixer::SetInstance(previous);
+    return 0;
 }
 
 int Run(const ProgramOptions& options) {
@@ -56,18 +104,20 @@ int Run(const ProgramOptions& options) {
         options.seed ? *options.seed : static_cast<std::uint64_t>(Clock::Now());
     Random::Global().Seed(seed);
 
+    HeadlessMixer silence;
+    Mixer::SetInstance(&silence);
     int status = 0;
     {
         Engine engine;
         if (SceneLoader::LoadNow(options.scene) == nullptr) {
             status = 1;
+        } else if (options.screenshot) {
+            status = Screenshot(engine, options);
         } else {
-            if (!options.headless) {
-                Log::Info("this build has no window yet: running headless");
-            }
-            engine.RunFrames(options.frames.value_or(kDefaultHeadlessFrames));
+            status = Play(engine, options);
         }
     }
+    Mixer::SetInstance(nullptr);
     if (!prefs.Save()) {
         status = 1;
     }

@@ -65,6 +65,12 @@ std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             options.scene = *v;
+        } else if (arg == "--screenshot") {
+            const std::string* v = value("--screenshot");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            options.screenshot = *v;
         } else if (arg == "--assets") {
             const std::string* v = value("--assets");
             if (v == nullptr) {
@@ -92,6 +98,8 @@ std::string ProgramOptions::Usage() {
            "  --seed S            seed the random generator\n"
            "  --data-dir DIR      where saves and preferences live\n"
            "  --scene NAME        start in this scene (default IntroScene)\n"
+           "  --screenshot F.png  draw the scene offscreen after --frames (default 60) frames\n"
+           "                      into a PNG, then exit\n"
            "  --assets DIR        look for resources in DIR first (repeatable)\n"
            "  --help              this text\n";
 }

@@ -10,10 +10,11 @@ namespace engine {
 
 struct ProgramOptions {
     bool headless = false;
-    std::optional<int> frames;           // --frames N: run N frames, then exit
-    std::optional<std::uint64_t> seed;   // --seed S: seeds the engine's random generator
-    std::optional<std::string> dataDir;  // --data-dir DIR: saves and preferences
-    std::string scene = "IntroScene";    // --scene NAME: the scene to start in
+    std::optional<int> frames;              // --frames N: run N frames, then exit
+    std::optional<std::uint64_t> seed;      // --seed S: seeds the engine's random generator
+    std::optional<std::string> dataDir;     // --data-dir DIR: saves and preferences
+    std::string scene = "IntroScene";       // --scene NAME: the scene to start in
+    std::optional<std::string> screenshot;  // --screenshot F.png: draw offscreen, save, exit
     std::vector<std::string>
         assetRoots;       // --assets DIR (repeatable): searched before the built-in roots
     std::string command;  // a sub-command such as "validate-data", or empty

@@ -8,10 +8,10 @@ namespace {
 
 TEST(ProgramOptionsTest, ReadsEveryOption) {
     std::string error;
-    auto options =
-        ProgramOptions::Parse({"--headless", "--frames", "600", "--seed", "42", "--data-dir",
-                               "/tmp/d", "--scene", "WorldScene", "--assets", "a", "--assets", "b"},
-                              error);
+    auto options = ProgramOptions::Parse(
+        {"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/d", "--scene",
+         "WorldScene", "--assets", "a", "--assets", "b", "--screenshot", "/tmp/shot.png"},
+        error);
     ASSERT_TRUE(options.has_value()) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->frames, 600);
@@ -19,6 +19,7 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options->dataDir, "/tmp/d");
     EXPECT_EQ(options->scene, "WorldScene");
     EXPECT_EQ(options->assetRoots, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(options->screenshot, "/tmp/shot.png");
 }
 
 TEST(ProgramOptionsTest, RefusesBadInputWithAMessage) {
@@ -30,6 +31,7 @@ TEST(ProgramOptionsTest, RefusesBadInputWithAMessage) {
         {{"--frames", "-3"}, "--frames needs a whole number of 0 or more, not '-3'"},
         {{"--frames", "10x"}, "--frames needs a whole number of 0 or more, not '10x'"},
         {{"--seed", "abc"}, "--seed needs a whole number, not 'abc'"},
+        {{"--screenshot"}, "--screenshot needs a value"},
         {{"--fast"}, "unknown option '--fast'"},
         {{"validate-data", "extra"}, "unknown option 'extra'"},
     };
