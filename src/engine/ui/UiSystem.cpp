@@ -1,0 +1,223 @@
+// Canvas registry and draw order, UI raycasts, the layout pass and input routing.
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/PointerDispatcher.h"
+#include "engine/ui/RectMask.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::pair<const Engine*, UiSystem*>>& Registry() {
+    static std::vector<std::pair<const Engine*, UiSystem*>> registry;
+    return registry;
+}
+
+bool HasOwnCanvas(const SceneObject& object) {
+    for (Canvas* canvas : object.GetComponents<Canvas>()) {
+        if (canvas->Enabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+UiSystem& UiSystem::Of(Engine& engine) {
+    for (const auto& [owner, system] : Registry()) {
+        if (owner == &engine) {
+            return *system;
+        }
+    }
+    std::shared_ptr<UiSystem> system(new UiSystem());
+    Registry().emplace_back(&engine, system.get());
+    // The hook and the input listener own the system (see the design note in the header).
+    engine.AddHook(FramePhase::Animation, [system] { system->UpdateLayout(); });
+    Input::Of(engine).AddListener(
+        [system](const InputEvent& event) { system->HandleInput(event); });
+    return *system;
+}
+
+UiSystem* UiSystem::Current() {
+    if (!Engine::HasCurrent()) {
+        Log::Error("no UI: no engine is running");
+        return nullptr;
+    }
+    return &Of(Engine::Current());
+}
+
+UiSystem::UiSystem() : _pointer(std::make_unique<PointerDispatcher>(*this)) {}
+
+UiSystem::~UiSystem() {
+    std::erase_if(Registry(), [this](const auto& entry) { return entry.second == this; });
+}
+
+void UiSystem::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Warning("UI screen size " + std::to_string(width) + " x " + std::to_string(height) +
+                     " refused (both must be positive)");
+        return;
+    }
+    _screenSize = {static_cast<float>(width), static_cast<float>(height)};
+    RefreshCanvases();
+}
+
+void UiSystem::SetSortingLayers(std::vector<std::string> namesInDrawOrder) {
+    _layers = std::move(namesInDrawOrder);
+}
+
+int UiSystem::SortingLayerIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < _layers.size(); ++i) {
+        if (_layers[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
+    std::vector<CanvasEntry> sorted = _canvases;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+        return std::make_tuple(a.canvas->SortingLayerIndex(), a.canvas->SortingOrder(), a.serial) <
+               std::make_tuple(b.canvas->SortingLayerIndex(), b.canvas->SortingOrder(), b.serial);
+    });
+    std::vector<Canvas*> canvases;
+    canvases.reserve(sorted.size());
+    for (const CanvasEntry& entry : sorted) {
+        canvases.push_back(entry.canvas);
+    }
+    return canvases;
+}
+
+std::vector<UiHit> UiSystem::RaycastAll(Vec2 screen) {
+    return Cast(screen, false);
+}
+
+UiHit UiSystem::Raycast(Vec2 screen) {
+    std::vector<UiHit> hits = Cast(screen, true);
+    return hits.empty() ? UiHit{} : hits.front();
+}
+
+std::vector<UiHit> UiSystem::Cast(Vec2 screen, bool firstOnly) {
+    std::vector<UiHit> hits;
+    if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) {
+        Log::Warning("UI raycast refused: the screen point is not finite");
+        return hits;
+    }
+    RefreshCanvases();
+    const std::vector<Canvas*> canvases = CanvasesInDrawOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas& canvas = **it;
+        if (!canvas.IsActiveAndEnabled() || canvas.IsDestroyed()) {
+            continue;
+        }
+        const UiRay ray = canvas.ScreenRay(screen);
+        if (Walk(canvas.GetObject(), canvas, ray, firstOnly, hits)) {
+            break;
+        }
+    }
+    return hits;
+}
+
+bool UiSystem::Walk(SceneObject& object, Canvas& canvas, const UiRay& ray, bool firstOnly,
+                    std::vector<UiHit>& hits) const {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
+        return false;
+    }
+    for (RectMask* mask : object.GetComponents<RectMask>()) {
+        if (mask->IsActiveAndEnabled() && !mask->Passes(ray)) {
+            return false;
+        }
+    }
+    const Transform& t = object.GetTransform();
+    for (std::size_t i = t.ChildCount(); i-- > 0;) {
+        SceneObject& child = t.GetChild(i)->GetObject();
+        if (HasOwnCanvas(child)) {
+            continue;  // sorted and tested as a canvas of its own
+        }
+        if (Walk(child, canvas, ray, firstOnly, hits) && firstOnly) {
+            return true;
+        }
+    }
+    const LayoutRect* rect = LayoutRect::Of(object);
+    if (rect == nullptr) {
+        return false;
+    }
+    for (const auto& component : object.Components()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (graphic == nullptr || !graphic->TakesPointer()) {
+            continue;
+        }
+        Vec2 local;
+        if (RayToLocal(t, ray, local) && rect->LocalRect().Contains(local)) {
+            hits.push_back({&object, graphic, &canvas, local});
+            return firstOnly;
+        }
+        break;  // the other graphics of the object share its rectangle
+    }
+    return false;
+}
+
+float UiSystem::DragThreshold() const {
+    return _pointer->DragThreshold();
+}
+
+void UiSystem::SetDragThreshold(float pixels) {
+    _pointer->SetDragThreshold(pixels);
+}
+
+void UiSystem::RefreshCanvases() {
+    // Refreshing does not enable or disable canvases, so the list stays as it is.
+    for (const CanvasEntry& entry : _canvases) {
+        entry.canvas->Refresh();
+    }
+}
+
+void UiSystem::UpdateLayout() {
+    RefreshCanvases();
+    const std::vector<GridLayout*> layouts = _gridLayouts;  // a rebuild may enable or disable
+    for (GridLayout* layout : layouts) {
+        if (std::find(_gridLayouts.begin(), _gridLayouts.end(), layout) != _gridLayouts.end()) {
+            layout->Rebuild();
+        }
+    }
+}
+
+std::uint64_t UiSystem::AddCanvas(Canvas* canvas) {
+    RemoveCanvas(canvas);
+    const std::uint64_t serial = _nextSerial++;
+    _canvases.push_back({canvas, serial});
+    return serial;
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+    std::erase_if(_canvases, [canvas](const CanvasEntry& entry) { return entry.canvas == canvas; });
+}
+
+void UiSystem::AddGridLayout(GridLayout* layout) {
+    RemoveGridLayout(layout);
+    _gridLayouts.push_back(layout);
+}
+
+void UiSystem::RemoveGridLayout(GridLayout* layout) {
+    std::erase(_gridLayouts, layout);
+}
+
+void UiSystem::HandleInput(const InputEvent& event) {
+    _pointer->Handle(event);
+}
+
+}  // namespace engine
