@@ -125,6 +125,7 @@ void Slider::FollowPointer(const PointerEventData& data) {
 }
 
 void Slider::OnPointerDown(PointerEventData& data) {
+    Selectable::OnPointerDown(data);
     if (IsInteractable()) {
         FollowPointer(data);
     }

@@ -12,10 +12,7 @@ class LayoutRect;
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
-class Slider : public Selectable,
-               public PointerDownHandler,
-               public InitializePotentialDragHandler,
-               public DragHandler {
+class Slider : public Selectable, public InitializePotentialDragHandler, public DragHandler {
   public:
     /// The fields scene files may set: "interactable", "value", "direction", "fillRect",
     /// "handleRect" (objects with layout rectangles).
