@@ -103,7 +103,7 @@ int OriginCount(FillMethod method) {
 void Image::DescribeFields(ComponentFields<Image>& fields) {
     DescribeGraphicFields(fields);
     fields.Add("sprite", &Image::_sprite)
-        .Add("type", &Image::_type)
+        .Add("imageType", &Image::_type)
         .Add("fillMethod", &Image::_fillMethod)
         .Add("fillOrigin", &Image::_fillOrigin)
         .Add("fillAmount", &Image::_fillAmount)

@@ -16,7 +16,7 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 
 
 class Image : public Graphic {
   public:
-    /// The fields scene files may set: "sprite", "color", "raycastTarget", "type",
+    /// The fields scene files may set: "sprite", "color", "raycastTarget", "imageType",
     /// "fillMethod", "fillOrigin", "fillAmount", "fillClockwise".
     static void DescribeFields(ComponentFields<Image>& fields);
 

@@ -121,8 +121,9 @@ void ScrollView::SetScrollSensitivity(float sensitivity) {
 
 void ScrollView::SetInputEnabled(bool enabled) {
     _inputEnabled = enabled;
-    if (!enabled) {
+    if (!enabled && _dragging) {
         _dragging = false;
+        StopMovement();  // the list stays where the finger left it
     }
 }
 
@@ -285,7 +286,8 @@ void ScrollView::OnInitializePotentialDrag(PointerEventData&) {
 }
 
 void ScrollView::OnBeginDrag(PointerEventData& data) {
-    if (!Ready() || !_inputEnabled || !PointerInContentParent(data.position, _pointerStart)) {
+    // Measured from the press, so the content stays under the finger from the first pixel.
+    if (!Ready() || !_inputEnabled || !PointerInContentParent(data.pressPosition, _pointerStart)) {
         return;
     }
     _contentStart = _content->AnchoredPosition();

@@ -7,7 +7,8 @@
 // smaller than the view counts as view-sized, placed by its pivot. The offset is how far the
 // content must move to cover the view on an axis (0 inside the limits).
 //
-// A drag moves the content by the pointer's movement measured in the content's parent space,
+// A drag moves the content by the pointer's movement since the press, measured in the
+// content's parent space,
 // so a view whose content is its viewport (the list moves the viewport itself) follows the
 // pointer one to one. Past a limit, Elastic lets the content go only part of the way (rubber
 // band: the farther out, the less it follows), Clamped stops it at the limit, Unrestricted lets
@@ -22,8 +23,8 @@
 // normalized position ((0, 0) bottom-left, (1, 1) top-right of the scroll range).
 //
 // With input off the view ignores drags and the wheel (they go to what lies behind it, as for
-// a disabled component) and an ongoing drag ends without an end-drag event; the motion of the
-// frame goes on.
+// a disabled component); an ongoing drag ends without an end-drag event and without inertia.
+// A fling already in flight and the elastic return go on.
 #pragma once
 
 #include "engine/core/Component.h"
