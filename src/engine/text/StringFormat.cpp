@@ -78,7 +78,15 @@ Number FromFloating(F value) {
             number.digits += *p;
         }
     }
-    const int exponent = p < result.ptr ? std::atoi(p + 1) : 0;
+    // to_chars does not end its text with a NUL, so the exponent is read within the text only.
+    int exponent = 0;
+    if (p < result.ptr) {
+        const char* e = p + 1;
+        if (e < result.ptr && *e == '+') {
+            ++e;
+        }
+        std::from_chars(e, result.ptr, exponent);
+    }
     number.scale = exponent + 1;
     while (!number.digits.empty() && number.digits.front() == '0') {
         number.digits.erase(number.digits.begin());
