@@ -132,7 +132,11 @@ void LayoutRect::SetAnchoredPosition(Vec2 position) {
 }
 
 Rect LayoutRect::LocalRect() const {
-    const Vec2 size = Size();
+    return LocalRectIn(ParentRect());
+}
+
+Rect LayoutRect::LocalRectIn(const Rect& parent) const {
+    const Vec2 size = SizeIn(parent);
     const Vec2 min = Mul(_pivot, size) * -1.0f;
     return {min, min + size};
 }

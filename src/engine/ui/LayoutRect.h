@@ -80,6 +80,8 @@ class LayoutRect : public Component {
     /// The centre of the rectangle in world space.
     [[nodiscard]] Vec3 WorldCentre() const;
 
+    /// The own rectangle (own local space) for a given parent rectangle.
+    [[nodiscard]] Rect LocalRectIn(const Rect& parent) const;
     /// The own rectangle's size for a given parent rectangle.
     [[nodiscard]] Vec2 SizeIn(const Rect& parent) const;
     /// The anchor point for a given parent rectangle, in the parent's local space.

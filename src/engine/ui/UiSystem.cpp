@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/UiGeometry.h"
 
 namespace engine {
 namespace {
@@ -25,13 +27,33 @@ std::vector<std::pair<const Engine*, UiSystem*>>& Registry() {
     return registry;
 }
 
-bool HasOwnCanvas(const SceneObject& object) {
-    for (Canvas* canvas : object.GetComponents<Canvas>()) {
-        if (canvas->Enabled()) {
-            return true;
+// What a component is to the raycast walk. Classified once per component class: the walk
+// meets every component of every object, and a dynamic_cast per component and question would
+// cost more than the rest of the walk.
+enum class UiKind { Other, Rect, Mask, Canvas, Graphic };
+
+UiKind KindOf(const Component& component) {
+    // Keyed by the type's identity object: a pointer comparison, where hashing the type would
+    // hash its name. A type seen under two identity objects is merely classified twice.
+    static std::vector<std::pair<const std::type_info*, UiKind>> kinds;
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, kind] : kinds) {
+        if (known == type) {
+            return kind;
         }
     }
-    return false;
+    UiKind kind = UiKind::Other;
+    if (dynamic_cast<const LayoutRect*>(&component) != nullptr) {
+        kind = UiKind::Rect;
+    } else if (dynamic_cast<const RectMask*>(&component) != nullptr) {
+        kind = UiKind::Mask;
+    } else if (dynamic_cast<const Canvas*>(&component) != nullptr) {
+        kind = UiKind::Canvas;
+    } else if (dynamic_cast<const Graphic*>(&component) != nullptr) {
+        kind = UiKind::Graphic;
+    }
+    kinds.emplace_back(type, kind);
+    return kind;
 }
 
 }  // namespace
@@ -125,48 +147,73 @@ std::vector<UiHit> UiSystem::Cast(Vec2 screen, bool firstOnly) {
             continue;
         }
         const UiRay ray = canvas.ScreenRay(screen);
-        if (Walk(canvas.GetObject(), canvas, ray, firstOnly, hits)) {
+        const LayoutRect* rect = LayoutRect::Of(canvas.GetObject());
+        const Rect parentRect = rect != nullptr ? rect->ParentRect() : Rect{};
+        if (Walk(canvas.GetObject(), UiAffine::Of(canvas.GetTransform()), parentRect, canvas, ray,
+                 firstOnly, hits)) {
             break;
         }
     }
     return hits;
 }
 
-bool UiSystem::Walk(SceneObject& object, Canvas& canvas, const UiRay& ray, bool firstOnly,
+bool UiSystem::Walk(SceneObject& object, const UiAffine& map, const Rect& parentRect,
+                    Canvas& canvas, const UiRay& ray, bool firstOnly,
                     std::vector<UiHit>& hits) const {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
         return false;
     }
-    for (RectMask* mask : object.GetComponents<RectMask>()) {
-        if (mask->IsActiveAndEnabled() && !mask->Passes(ray)) {
-            return false;
+    // One pass over the components; no lookups that allocate (this runs for every object).
+    const LayoutRect* rect = nullptr;
+    Graphic* graphic = nullptr;
+    bool masked = false;
+    for (const auto& component : object.Components()) {
+        Component* c = component.get();
+        switch (KindOf(*c)) {
+            case UiKind::Rect:
+                if (rect == nullptr && !c->IsDestroyed()) {
+                    rect = static_cast<const LayoutRect*>(c);
+                }
+                break;
+            case UiKind::Mask:
+                masked = masked || c->IsActiveAndEnabled();
+                break;
+            case UiKind::Canvas:
+                if (c->Enabled() && &object != &canvas.GetObject()) {
+                    return false;  // sorted and tested as a canvas of its own
+                }
+                break;
+            case UiKind::Graphic:
+                if (graphic == nullptr && static_cast<Graphic*>(c)->TakesPointer()) {
+                    graphic = static_cast<Graphic*>(c);
+                }
+                break;
+            case UiKind::Other:
+                break;
         }
+    }
+    const Rect own = rect != nullptr ? rect->LocalRectIn(parentRect) : Rect{};
+    Vec2 local;
+    const bool meets = (rect != nullptr && (graphic != nullptr || masked)) &&
+                       RayToPlane(map, ray, local) && own.Contains(local);
+    if (masked && !meets) {
+        return false;  // nothing below lies inside the mask here
     }
     const Transform& t = object.GetTransform();
     for (std::size_t i = t.ChildCount(); i-- > 0;) {
-        SceneObject& child = t.GetChild(i)->GetObject();
-        if (HasOwnCanvas(child)) {
-            continue;  // sorted and tested as a canvas of its own
+        Transform& childTransform = *t.GetChild(i);
+        SceneObject& child = childTransform.GetObject();
+        if (!child.ActiveSelf()) {
+            continue;
         }
-        if (Walk(child, canvas, ray, firstOnly, hits) && firstOnly) {
+        if (Walk(child, map.Child(childTransform), own, canvas, ray, firstOnly, hits) &&
+            firstOnly) {
             return true;
         }
     }
-    const LayoutRect* rect = LayoutRect::Of(object);
-    if (rect == nullptr) {
-        return false;
-    }
-    for (const auto& component : object.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic == nullptr || !graphic->TakesPointer()) {
-            continue;
-        }
-        Vec2 local;
-        if (RayToLocal(t, ray, local) && rect->LocalRect().Contains(local)) {
-            hits.push_back({&object, graphic, &canvas, local});
-            return firstOnly;
-        }
-        break;  // the other graphics of the object share its rectangle
+    if (graphic != nullptr && meets) {
+        hits.push_back({&object, graphic, &canvas, local});
+        return firstOnly;
     }
     return false;
 }

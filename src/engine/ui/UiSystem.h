@@ -32,6 +32,8 @@ class GridLayout;
 class PointerDispatcher;
 class SceneObject;
 struct InputEvent;
+struct Rect;
+struct UiAffine;
 struct UiRay;
 
 /// One graphic under a screen point.
@@ -101,8 +103,9 @@ class UiSystem {
     void RemoveGridLayout(GridLayout* layout);
     void HandleInput(const InputEvent& event);
     /// Collects hits under `object` topmost first; true when `firstOnly` and one was found.
-    bool Walk(SceneObject& object, Canvas& canvas, const UiRay& ray, bool firstOnly,
-              std::vector<UiHit>& hits) const;
+    /// `map` is the object's local-to-world map, `parentRect` its parent's rectangle.
+    bool Walk(SceneObject& object, const UiAffine& map, const Rect& parentRect, Canvas& canvas,
+              const UiRay& ray, bool firstOnly, std::vector<UiHit>& hits) const;
     std::vector<UiHit> Cast(Vec2 screen, bool firstOnly);
 
     Vec2 _screenSize{1080, 1920};

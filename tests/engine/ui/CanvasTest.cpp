@@ -141,6 +141,20 @@ TEST_F(CanvasTest, AFlattenedDepthScaleStillTakesThePointerButAZeroScaleDoesNot)
     EXPECT_EQ(journal, (std::vector<std::string>{"Popup.click"}));
 }
 
+TEST_F(CanvasTest, ATurnedObjectTakesThePointerWhereItIsDrawn) {
+    Canvas* canvas = MakeCanvas("UICanvas");
+    LayoutRect* arm = MakeRect("Arm", &canvas->GetObject(), {100, 100});
+    Button* bar = MakeButton("Bar", &arm->GetObject(), {400, 100}, {0, 0});
+    arm->GetTransform().SetLocalEulerAngles({0, 0, 90});  // the bar stands upright
+
+    driver.Tap(Screen({150, 0}));  // where it would lie unturned
+    driver.Tap(Screen({0, 150}));
+    driver.Run();
+
+    EXPECT_EQ(journal, (std::vector<std::string>{"Bar.click"}));
+    EXPECT_NE(bar, nullptr);
+}
+
 TEST_F(CanvasTest, UnknownSortLayersAreReportedAndDrawFirst) {
     Ui().SetSortingLayers({"BgCanvas", "UICanvas"});
     Canvas* ui = MakeCanvas("UICanvas");
