@@ -28,6 +28,8 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
 
   protected:
     Selectable() = default;
+    /// A release that never comes (the object went inactive) must not leave it pressed.
+    void OnDisable() override { _pressed = false; }
 
     /// Declares "interactable" for a derived type.
     template <class T>

@@ -111,17 +111,68 @@ int UiSystem::SortingLayerIndex(std::string_view name) const {
 }
 
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
-    std::vector<CanvasEntry> sorted = _canvases;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
-        return std::make_tuple(a.canvas->SortingLayerIndex(), a.canvas->SortingOrder(), a.serial) <
-               std::make_tuple(b.canvas->SortingLayerIndex(), b.canvas->SortingOrder(), b.serial);
-    });
+    struct Keyed {
+        std::tuple<int, int, std::uint64_t> key;
+        Canvas* canvas;
+    };
+    std::vector<Keyed> sorted;
+    sorted.reserve(_canvases.size());
+    for (const CanvasEntry& entry : _canvases) {
+        const Canvas* sorting = entry.canvas;
+        if (sorting->SortingLayerName().empty() && !sorting->IsRootCanvas()) {
+            sorting = sorting->RootCanvas();
+        }
+        sorted.push_back(
+            {{sorting->SortingLayerIndex(), sorting->SortingOrder(), entry.serial}, entry.canvas});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     std::vector<Canvas*> canvases;
     canvases.reserve(sorted.size());
-    for (const CanvasEntry& entry : sorted) {
+    for (const Keyed& entry : sorted) {
         canvases.push_back(entry.canvas);
     }
     return canvases;
+}
+
+std::vector<UiDrawItem> UiSystem::DrawList() const {
+    std::vector<UiDrawItem> items;
+    for (const Canvas* canvas : CanvasesInDrawOrder()) {
+        if (canvas->IsActiveAndEnabled() && !canvas->IsDestroyed()) {
+            CollectDrawn(canvas->GetObject(), *canvas, nullptr, items);
+        }
+    }
+    return items;
+}
+
+void UiSystem::CollectDrawn(const SceneObject& object, const Canvas& canvas, const RectMask* clip,
+                            std::vector<UiDrawItem>& out) const {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        const Component* c = component.get();
+        const UiKind kind = KindOf(*c);
+        if (kind == UiKind::Canvas && c->Enabled() && &object != &canvas.GetObject()) {
+            return;  // drawn in its own turn
+        }
+        if (kind == UiKind::Mask && c->IsActiveAndEnabled()) {
+            clip = static_cast<const RectMask*>(c);
+        }
+    }
+    for (const auto& component : object.Components()) {
+        const Component* c = component.get();
+        if (KindOf(*c) == UiKind::Graphic && c->IsActiveAndEnabled() && !c->IsDestroyed()) {
+            const auto* graphic = static_cast<const Graphic*>(c);
+            if (graphic->DrawsContent()) {
+                out.push_back({graphic, &canvas, clip});
+            }
+        }
+    }
+    const Transform& t = object.GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) {
+        CollectDrawn(t.GetChild(i)->GetObject(), canvas, clip, out);
+    }
 }
 
 std::vector<UiHit> UiSystem::RaycastAll(Vec2 screen) {

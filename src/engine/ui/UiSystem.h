@@ -30,11 +30,19 @@ class Engine;
 class Graphic;
 class GridLayout;
 class PointerDispatcher;
+class RectMask;
 class SceneObject;
 struct InputEvent;
 struct Rect;
 struct UiAffine;
 struct UiRay;
+
+/// One graphic to draw and the mask that clips it.
+struct UiDrawItem {
+    const Graphic* graphic = nullptr;
+    const Canvas* canvas = nullptr;
+    const RectMask* clip = nullptr;  // the innermost enabled mask on it or above it, or nullptr
+};
 
 /// One graphic under a screen point.
 struct UiHit {
@@ -66,8 +74,13 @@ class UiSystem {
     /// A layer's place in the draw order, or -1 for a name not in the list.
     [[nodiscard]] int SortingLayerIndex(std::string_view name) const;
 
-    /// Enabled canvases, first drawn first.
+    /// Enabled canvases, first drawn first. A canvas under another canvas without a sort layer
+    /// name of its own sorts with its root canvas (after it).
     [[nodiscard]] std::vector<Canvas*> CanvasesInDrawOrder() const;
+    /// Every enabled graphic that draws something, on active objects, in draw order: canvases
+    /// as above, each in tree order (a parent before its children). The pointers are valid
+    /// until the objects are destroyed.
+    [[nodiscard]] std::vector<UiDrawItem> DrawList() const;
 
     /// Every graphic under the screen point (pixels, origin bottom-left), topmost first. The
     /// pointers are valid until the objects are destroyed.
@@ -107,6 +120,8 @@ class UiSystem {
     bool Walk(SceneObject& object, const UiAffine& map, const Rect& parentRect, Canvas& canvas,
               const UiRay& ray, bool firstOnly, std::vector<UiHit>& hits) const;
     std::vector<UiHit> Cast(Vec2 screen, bool firstOnly);
+    void CollectDrawn(const SceneObject& object, const Canvas& canvas, const RectMask* clip,
+                      std::vector<UiDrawItem>& out) const;
 
     Vec2 _screenSize{1080, 1920};
     std::vector<std::string> _layers;

@@ -2,6 +2,7 @@
 // overlay canvases in pixels, and a canvas outliving its camera.
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiTestSupport.h"
 
@@ -153,6 +154,36 @@ TEST_F(CanvasTest, ATurnedObjectTakesThePointerWhereItIsDrawn) {
 
     EXPECT_EQ(journal, (std::vector<std::string>{"Bar.click"}));
     EXPECT_NE(bar, nullptr);
+}
+
+TEST_F(CanvasTest, TheDrawListFollowsSortLayersThenTreeOrder) {
+    Ui().SetSortingLayers({"BgCanvas", "UICanvas", "PopupCanvas"});
+    Canvas* popups = MakeCanvas("PopupCanvas");
+    popups->SetSortingLayerName("PopupCanvas");
+    Canvas* ui = MakeCanvas("UICanvas");
+    ui->SetSortingLayerName("UICanvas");
+    const auto image = [this](const std::string& name, SceneObject* parent) {
+        return MakeRect(name, parent, {10, 10})->GetObject().AddComponent<Image>();
+    };
+    image("Popup", &popups->GetObject());
+    Image* panel = image("Panel", &ui->GetObject());
+    auto* mask = panel->GetObject().AddComponent<RectMask>();
+    image("Icon", &panel->GetObject());
+    image("Hidden", &panel->GetObject())->SetEnabled(false);
+    MakeRect("Hit", &panel->GetObject(), {10, 10})->GetObject().AddComponent<HitArea>();
+    // A canvas inside the UI canvas without a layer of its own: drawn after the UI canvas.
+    LayoutRect* nested = MakeRect("Nested", &ui->GetObject(), {10, 10});
+    nested->GetObject().AddComponent<Canvas>();
+    image("InNested", &nested->GetObject());
+    image("Last", &ui->GetObject());
+
+    std::vector<std::string> names;
+    for (const UiDrawItem& item : Ui().DrawList()) {
+        names.push_back(item.graphic->GetObject().Name());
+        EXPECT_EQ(item.clip, names.back() == "Icon" || names.back() == "Panel" ? mask : nullptr)
+            << names.back();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Panel", "Icon", "Last", "InNested", "Popup"}));
 }
 
 TEST_F(CanvasTest, UnknownSortLayersAreReportedAndDrawFirst) {
