@@ -1,13 +1,13 @@
 // A canvas: the root of a UI tree, its sort layer, its camera and its size and scale.
 //
-// A root canvas (no canvas above it) sizes and places itself; a canvas under another canvas is
-// only a sorting unit of its own. The size in canvas units is the screen size divided by the
-// scale factor of a CanvasScaler on the same object (1 without one). Rendering with a camera,
-// the canvas faces the camera at planeDistance in front of it, centred on the screen, scaled so
-// that its height fills the camera's view: at 1080 x 1920 with the main camera (10 world units
-// high) one world unit is 192 canvas units. Without a camera (screen-space overlay, or a camera
-// canvas whose camera is gone) world space is screen pixels: the canvas is centred on the
-// screen and one canvas unit covers scale-factor pixels.
+// A root canvas (no canvas above it) sizes and places itself, its pivot always at its centre; a
+// canvas under another canvas is only a sorting unit of its own. The size in canvas units is the
+// screen size divided by the scale factor of a CanvasScaler on the same object (1 without one).
+// Rendering with a camera, the canvas faces the camera at planeDistance in front of it, centred on
+// the screen, scaled so that its height fills the camera's view: at 1080 x 1920 with the main
+// camera (10 world units high) one world unit is 192 canvas units. Without a camera (screen-space
+// overlay, or a camera canvas whose camera is gone) world space is screen pixels: the canvas is
+// centred on the screen and one canvas unit covers scale-factor pixels.
 //
 // The children's positions in files are taken as laid out at the reference resolution: before
 // its first sizing a root canvas takes the reference size (the screen size without a scaler),
