@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 namespace {
@@ -45,5 +46,11 @@ WorldShape BoxArea::PlaceShape(Vec2 centre, Vec3 lossyScale, Vec2 axisX) const {
                     _size.y * std::abs(lossyScale.y) * 0.5f};
     return WorldShape::Box(centre, half, axisX);
 }
+
+MB_REGISTER_COMPONENT(BoxArea, [](ComponentFields<BoxArea>& f) {
+    f.Add("size", &BoxArea::SetSize)
+        .Add("offset", static_cast<void (BoxArea::*)(Vec2)>(&TriggerArea::SetOffset))
+        .Add("isTrigger", static_cast<void (BoxArea::*)(bool)>(&TriggerArea::SetIsTrigger));
+});
 
 }  // namespace engine

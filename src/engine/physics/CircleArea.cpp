@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
@@ -32,5 +33,11 @@ WorldShape CircleArea::PlaceShape(Vec2 centre, Vec3 lossyScale, Vec2 /*axisX*/) 
     const float scale = std::max(std::abs(lossyScale.x), std::abs(lossyScale.y));
     return WorldShape::Circle(centre, _radius * scale);
 }
+
+MB_REGISTER_COMPONENT(CircleArea, [](ComponentFields<CircleArea>& f) {
+    f.Add("radius", &CircleArea::SetRadius)
+        .Add("offset", static_cast<void (CircleArea::*)(Vec2)>(&TriggerArea::SetOffset))
+        .Add("isTrigger", static_cast<void (CircleArea::*)(bool)>(&TriggerArea::SetIsTrigger));
+});
 
 }  // namespace engine

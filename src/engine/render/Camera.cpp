@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 namespace {
@@ -111,5 +112,12 @@ void Camera::SetContrast(float contrast) {
 void Camera::SetSaturation(float saturation) {
     _saturation = ClampGrading(saturation, "saturation");
 }
+
+MB_REGISTER_COMPONENT(Camera, [](ComponentFields<Camera>& f) {
+    f.Add("orthographicSize", &Camera::SetOrthographicSize)
+        .Add("contrast", &Camera::SetContrast)
+        .Add("saturation", &Camera::SetSaturation)
+        .Add("colorFilter", &Camera::SetColorFilter);
+});
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,26 @@ class ComponentFields {
         field.apply = [member](Component& component, const nlohmann::json& value,
                                InstanceContext& instance) {
             FieldCodec<V>::Apply(value, static_cast<T&>(component).*member, instance);
+        };
+        _info.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    /// Declares a field that files set through a setter, for classes that check their values
+    /// (`SetRadius(float)`, `SetColorFilter(Color)`).
+    template <class Arg>
+    ComponentFields& Add(std::string name, void (T::*setter)(Arg)) {
+        using V = std::remove_cvref_t<Arg>;
+        FieldInfo field;
+        field.name = name;
+        field.check = [](const nlohmann::json& value, const FileContext& file) {
+            return FieldCodec<V>::Check(value, file);
+        };
+        field.apply = [setter](Component& component, const nlohmann::json& value,
+                               InstanceContext& instance) {
+            V decoded{};
+            FieldCodec<V>::Apply(value, decoded, instance);
+            (static_cast<T&>(component).*setter)(std::move(decoded));
         };
         _info.fields.push_back(std::move(field));
         return *this;
