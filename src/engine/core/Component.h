@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/FrameTask.h"
+#include "engine/core/Weak.h"
 
 namespace engine {
 
@@ -39,6 +40,8 @@ class Component {
     void SetEnabled(bool enabled);
     [[nodiscard]] bool IsActiveAndEnabled() const;
     [[nodiscard]] bool IsDestroyed() const { return _destroyPending; }
+    /// What engine::MakeWeak reads: it ends when this component is freed.
+    [[nodiscard]] Lifetime& GetLifetime() { return _lifetime; }
 
     /// Starts a frame task owned by this component; it runs at once up to its first wait.
     TaskHandle StartTask(std::string name, FrameTask task);
@@ -79,6 +82,7 @@ class Component {
     bool _destroyPending = false;
     bool _destroyed = false;
     std::vector<std::uint64_t> _taskIds;
+    Lifetime _lifetime;  // ended by the object before the component is freed
 };
 
 }  // namespace engine

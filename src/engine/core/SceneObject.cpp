@@ -45,7 +45,12 @@ SceneObject::SceneObject(std::string name, Scene& scene)
     : _name(std::move(name)), _scene(&scene), _transform(*this) {}
 
 SceneObject::~SceneObject() {
-    // Children go first (the transform owns them), then the components.
+    // Weak references end before anything comes apart; then the children go (the transform
+    // owns them), then the components.
+    _lifetime.End();
+    for (const auto& component : _components) {
+        component->_lifetime.End();
+    }
     _transform._children.clear();
     _components.clear();
 }
@@ -157,7 +162,12 @@ void SceneObject::RunDestroyCallbacks() {
 }
 
 void SceneObject::RemoveDestroyedComponents() {
-    std::erase_if(_components, [](const std::unique_ptr<Component>& c) { return c->_destroyed; });
+    std::erase_if(_components, [](const std::unique_ptr<Component>& c) {
+        if (c->_destroyed) {
+            c->_lifetime.End();
+        }
+        return c->_destroyed;
+    });
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Weak.h"
 
 namespace engine {
 
@@ -51,6 +52,8 @@ class SceneObject {
     /// "Root/Child/Leaf", for messages.
     [[nodiscard]] std::string Path() const;
     [[nodiscard]] bool IsDestroyed() const { return _destroyPending; }
+    /// What engine::MakeWeak reads: it ends when this object is freed.
+    [[nodiscard]] Lifetime& GetLifetime() { return _lifetime; }
 
     /// Moves this root object into the scene that survives scene changes.
     void KeepAcrossSceneChanges();
@@ -99,6 +102,7 @@ class SceneObject {
     Scene* _scene;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
+    Lifetime _lifetime;  // last member: it ends first, before the children and components go
 };
 
 template <class T, class... Args>

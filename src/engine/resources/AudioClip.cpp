@@ -1,5 +1,8 @@
-// Audio clip construction and names.
+// Audio clip construction, names and decoding on first use.
 #include "engine/resources/AudioClip.h"
+
+#include "engine/audio/AudioDecoder.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -20,6 +23,32 @@ std::string_view AudioClip::Extension() const {
             return ".ogg";
     }
     return "";
+}
+
+std::shared_ptr<const PcmBuffer> AudioClip::Pcm() const {
+    std::call_once(_decodeOnce, [this] {
+        std::string error;
+        _pcm = AudioDecoder::Decode(_bytes, _format, error);
+        if (_pcm == nullptr) {
+            Log::Error("audio clip '" + _path + "' (" + _file.string() + "): " + error);
+        }
+    });
+    return _pcm;
+}
+
+float AudioClip::Length() const {
+    const auto pcm = Pcm();
+    return pcm != nullptr ? static_cast<float>(pcm->Seconds()) : 0.0f;
+}
+
+int AudioClip::Frequency() const {
+    const auto pcm = Pcm();
+    return pcm != nullptr ? pcm->sampleRate : 0;
+}
+
+int AudioClip::Channels() const {
+    const auto pcm = Pcm();
+    return pcm != nullptr ? pcm->channels : 0;
 }
 
 }  // namespace engine

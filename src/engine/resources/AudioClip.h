@@ -1,13 +1,18 @@
-// The encoded bytes of one sound file (WAV or Ogg Vorbis); the audio module decodes them.
+// One sound file (WAV or Ogg Vorbis): its encoded bytes, and the sound decoded from them on
+// first use.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+struct PcmBuffer;
 
 enum class AudioFormat { Wav, Ogg };
 
@@ -32,11 +37,24 @@ class AudioClip {
     /// The encoded file bytes; valid while the clip lives.
     [[nodiscard]] const std::vector<std::uint8_t>& Bytes() const { return _bytes; }
 
+    /// The decoded sound (16-bit, the file's rate and channels), decoded on the first call and
+    /// kept while the clip lives; nullptr when the bytes do not decode (logged once, naming the
+    /// file). Safe to call from several threads.
+    [[nodiscard]] std::shared_ptr<const PcmBuffer> Pcm() const;
+    /// Seconds of sound; 0 when it does not decode.
+    [[nodiscard]] float Length() const;
+    /// Frames per second; 0 when it does not decode.
+    [[nodiscard]] int Frequency() const;
+    /// 1 mono, 2 stereo; 0 when it does not decode.
+    [[nodiscard]] int Channels() const;
+
   private:
     std::string _path;
     std::filesystem::path _file;
     AudioFormat _format;
     std::vector<std::uint8_t> _bytes;
+    mutable std::once_flag _decodeOnce;
+    mutable std::shared_ptr<const PcmBuffer> _pcm;
 };
 
 }  // namespace engine

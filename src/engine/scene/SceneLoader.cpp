@@ -57,25 +57,42 @@ void SceneLoader::Advance(SceneLoadOperation& op) {
     }
 }
 
-bool SceneLoader::Read(SceneLoadOperation& op) {
-    const std::string path = "Scenes/" + op._name;
-    auto text = Resources::Instance().LoadText(path);
+namespace {
+
+// Reads and checks "Scenes/<name>"; throws FileError naming the file and object.
+std::vector<ObjectDesc> ReadSceneFile(const std::string& name, std::string& file) {
+    auto text = Resources::Instance().LoadText("Scenes/" + name);
     if (text == nullptr) {
-        Log::Error("scene '" + op._name + "' not loaded");
-        return false;
+        throw FileError("Scenes/" + name + ": no such scene file");
     }
-    op._file = text->File().string();
+    file = text->File().string();
     nlohmann::json json = nlohmann::json::parse(text->Text(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        throw FileError(file + ": not a JSON object");
+    }
+    for (const auto& [key, value] : json.items()) {
+        if (key != "name" && key != "roots") {
+            throw FileError(file + ": unknown key \"" + key + "\"");
+        }
+    }
+    return ParseObjects(json.value("roots", nlohmann::json::array()), file, true);
+}
+
+}  // namespace
+
+std::string SceneLoader::Check(const std::string& name) {
     try {
-        if (json.is_discarded() || !json.is_object()) {
-            throw FileError(op._file + ": not a JSON object");
-        }
-        for (const auto& [key, value] : json.items()) {
-            if (key != "name" && key != "roots") {
-                throw FileError(op._file + ": unknown key \"" + key + "\"");
-            }
-        }
-        op._roots = ParseObjects(json.value("roots", nlohmann::json::array()), op._file, true);
+        std::string file;
+        (void)ReadSceneFile(name, file);
+    } catch (const FileError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+bool SceneLoader::Read(SceneLoadOperation& op) {
+    try {
+        op._roots = ReadSceneFile(op._name, op._file);
     } catch (const FileError& error) {
         Log::Error(std::string("scene '") + op._name + "' not loaded: " + error.what());
         return false;

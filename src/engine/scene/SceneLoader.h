@@ -52,6 +52,9 @@ class SceneLoader {
                                                          bool allowActivation = true);
     /// Loads, builds and activates a scene at once (start-up, tools, tests); nullptr on failure.
     static Scene* LoadNow(const std::string& name);
+    /// Reads and checks "Scenes/<name>" without building it: empty when fine, else the problem
+    /// naming the file and object (content checks, validate-data).
+    [[nodiscard]] static std::string Check(const std::string& name);
 
   private:
     static void Advance(SceneLoadOperation& op);

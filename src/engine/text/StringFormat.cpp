@@ -78,7 +78,17 @@ Number FromFloating(F value) {
             number.digits += *p;
         }
     }
-    const int exponent = p < result.ptr ? std::atoi(p + 1) : 0;
+    // The exponent is "e+NN" or "e-NN"; to_chars does not end its text with a zero byte.
+    int exponent = 0;
+    if (p < result.ptr) {
+        const char* digits = p + 1;
+        const bool negativeExponent = digits < result.ptr && *digits == '-';
+        if (digits < result.ptr && (*digits == '-' || *digits == '+')) {
+            ++digits;
+        }
+        std::from_chars(digits, result.ptr, exponent);
+        exponent = negativeExponent ? -exponent : exponent;
+    }
     number.scale = exponent + 1;
     while (!number.digits.empty() && number.digits.front() == '0') {
         number.digits.erase(number.digits.begin());

@@ -1,12 +1,10 @@
-// The base of the game's controllers: Init builds the controller's state (InitCache), then
-// fills its texts (InitLocalize).
+// The base of the game's controllers: Init looks up what the controller needs, then fills texts.
 #pragma once
 
 #include "engine/core/Component.h"
 
 class BaseController : public engine::Component {
   public:
-    /// InitCache, then InitLocalize.
     virtual void Init() {
         InitCache();
         InitLocalize();

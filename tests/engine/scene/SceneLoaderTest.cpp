@@ -103,6 +103,13 @@ TEST_F(SceneLoaderTest, FaultySceneFailsNamingFileAndObject) {
     EXPECT_EQ(engine->FindScene("Broken"), nullptr);
 }
 
+TEST_F(SceneLoaderTest, CheckReadsWithoutBuilding) {
+    EXPECT_EQ(SceneLoader::Check("TestWorld"), "");
+    EXPECT_EQ(SceneObject::Find("WorldMap"), nullptr);
+    EXPECT_THAT(SceneLoader::Check("Broken"), ::testing::HasSubstr("Broken.json: object 'A/B'"));
+    EXPECT_THAT(SceneLoader::Check("Nowhere"), ::testing::HasSubstr("Scenes/Nowhere"));
+}
+
 TEST_F(SceneLoaderTest, TemplatesAreLoadedOnceAndMissingOnesNamed) {
     auto first = ObjectTemplate::Load("Templates/Cell");
     EXPECT_EQ(ObjectTemplate::Load("Templates/Cell"), first);

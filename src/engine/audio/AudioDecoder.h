@@ -1,0 +1,32 @@
+// Decodes sound files into PCM: WAV through SDL2, Ogg Vorbis through stb_vorbis.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/audio/PcmBuffer.h"
+#include "engine/resources/AudioClip.h"
+
+namespace engine {
+
+class AudioDecoder {
+  public:
+    /// Most channels a sound may have.
+    static constexpr int kMaxChannels = 8;
+    /// Highest sample rate accepted, frames per second.
+    static constexpr int kMaxSampleRate = 384000;
+
+    /// Decodes `bytes` (a whole file) into 16-bit samples at the file's rate and channel count.
+    /// nullptr with `error` set when the bytes are not a sound of that format (or are beyond the
+    /// limits above). WAV may be PCM of 8 to 32 bits, float or ADPCM: SDL converts the samples.
+    [[nodiscard]] static std::shared_ptr<const PcmBuffer> Decode(
+        std::span<const std::uint8_t> bytes, AudioFormat format, std::string& error);
+    [[nodiscard]] static std::shared_ptr<const PcmBuffer> DecodeWav(
+        std::span<const std::uint8_t> bytes, std::string& error);
+    [[nodiscard]] static std::shared_ptr<const PcmBuffer> DecodeOgg(
+        std::span<const std::uint8_t> bytes, std::string& error);
+};
+
+}  // namespace engine

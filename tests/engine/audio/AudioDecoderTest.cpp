@@ -1,0 +1,183 @@
+// Decoding sounds: WAV files written here with known samples, a small Ogg Vorbis fixture, files
+// that are not sound, and clips from the loader decoding once.
+#include "engine/audio/AudioDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "WavFile.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TempAssetRoot.h"
+
+namespace engine {
+namespace {
+
+using test::MakeWav;
+using test::MakeWav16;
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::shared_ptr<const PcmBuffer> MustDecode(const std::string& file, AudioFormat format) {
+    std::string error;
+    auto pcm = AudioDecoder::Decode(Bytes(file), format, error);
+    EXPECT_NE(pcm, nullptr) << error;
+    return pcm;
+}
+
+TEST(AudioDecoderTest, SixteenBitWavKeepsEverySample) {
+    const std::vector<std::int16_t> samples{0, 1000, -1000, 32767, -32768, 7, -7, 12345};
+    auto pcm = MustDecode(MakeWav16(2, 8000, samples), AudioFormat::Wav);
+    ASSERT_NE(pcm, nullptr);
+    EXPECT_EQ(pcm->sampleRate, 8000);
+    EXPECT_EQ(pcm->channels, 2);
+    EXPECT_EQ(pcm->FrameCount(), 4);
+    EXPECT_EQ(pcm->samples, samples);
+}
+
+TEST(AudioDecoderTest, OtherWavSampleKindsBecomeSixteenBit) {
+    // 8-bit WAV is unsigned with 128 as silence; SDL's scaling may differ by one step.
+    auto eight = MustDecode(MakeWav(test::kWavPcm, 8, 1, 11025, std::string("\x80\xFF\x00\x40", 4)),
+                            AudioFormat::Wav);
+    ASSERT_NE(eight, nullptr);
+    const std::int16_t expected[] = {0, 32512, -32768, -16384};
+    ASSERT_EQ(eight->samples.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(eight->samples[i], expected[i], 1) << "sample " << i;
+    }
+    EXPECT_EQ(eight->sampleRate, 11025);
+
+    const float floats[] = {0.0f, 0.5f, -0.5f, 1.0f};
+    auto wide =
+        MustDecode(MakeWav(test::kWavFloat, 32, 1, 48000,
+                           std::string(reinterpret_cast<const char*>(floats), sizeof(floats))),
+                   AudioFormat::Wav);
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->samples.size(), 4u);
+    EXPECT_EQ(wide->samples[0], 0);
+    EXPECT_NEAR(wide->samples[1], 16384, 2);
+    EXPECT_NEAR(wide->samples[2], -16384, 2);
+    EXPECT_NEAR(wide->samples[3], 32767, 1);
+}
+
+TEST(AudioDecoderTest, LengthComesFromTheFramesAndTheRate) {
+    auto pcm = MustDecode(test::MakeSilence(8000, 4000), AudioFormat::Wav);
+    ASSERT_NE(pcm, nullptr);
+    EXPECT_DOUBLE_EQ(pcm->Seconds(), 0.5);
+}
+
+struct BadFileCase {
+    const char* name;
+    std::string bytes;
+    AudioFormat format;
+    const char* fragment;
+};
+
+TEST(AudioDecoderTest, FilesThatAreNotSoundAreRefused) {
+    const std::string good = MakeWav16(1, 8000, {1, 2, 3, 4});
+    const std::string noChannels = MakeWav(test::kWavPcm, 16, 0, 8000, std::string(8, '\0'));
+    const std::string noRate = MakeWav(test::kWavPcm, 16, 1, 0, std::string(8, '\0'));
+    const BadFileCase cases[] = {
+        {"empty", "", AudioFormat::Wav, "WAV:"},
+        {"header only", good.substr(0, 12), AudioFormat::Wav, "WAV:"},
+        {"not RIFF", "hello, this is text and not a sound at all", AudioFormat::Wav, "WAV:"},
+        {"no channels", noChannels, AudioFormat::Wav, "WAV:"},
+        {"no rate", noRate, AudioFormat::Wav, "WAV:"},
+        {"empty ogg", "", AudioFormat::Ogg, "Ogg:"},
+        {"junk ogg", std::string("OggS") + std::string(200, '\x11'), AudioFormat::Ogg,
+         "Ogg: not a decodable"},
+        {"wav as ogg", good, AudioFormat::Ogg, "Ogg:"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(AudioDecoder::Decode(Bytes(c.bytes), c.format, error), nullptr) << c.name;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << c.name << " gave: " << error;
+    }
+}
+
+TEST(AudioDecoderTest, AWavCutShortKeepsOnlyWholeFrames) {
+    std::string file = MakeWav16(2, 8000, {1, 2, 3, 4, 5, 6});
+    file.resize(file.size() - 2);  // the last frame loses its right sample
+    std::string error;
+    auto pcm = AudioDecoder::Decode(Bytes(file), AudioFormat::Wav, error);
+    if (pcm == nullptr) {
+        EXPECT_NE(error.find("WAV:"), std::string::npos) << error;  // refusing is sound too
+        return;
+    }
+    EXPECT_EQ(pcm->samples.size() % 2, 0u);
+    EXPECT_LE(pcm->FrameCount(), 3);
+}
+
+// tone.ogg: a 441 Hz sine at half of full scale, 5512 frames of mono at 22050 Hz, encoded with
+// `oggenc -q 2 --discard-comments` from a WAV written by a few lines of Python.
+const std::filesystem::path kSoundFixtures =
+    std::filesystem::path(MB_TEST_FIXTURES_DIR) / "engine/audio/fixtures";
+
+TEST(AudioDecoderTest, OggVorbisDecodesToTheEncodedTone) {
+    Resources resources({kSoundFixtures});
+    auto clip = resources.LoadAudioClip("Sound/tone");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->Format(), AudioFormat::Ogg);
+    auto pcm = clip->Pcm();
+    ASSERT_NE(pcm, nullptr);
+    EXPECT_EQ(pcm->sampleRate, 22050);
+    EXPECT_EQ(pcm->channels, 1);
+    EXPECT_EQ(pcm->FrameCount(), 5512);
+    EXPECT_NEAR(clip->Length(), 0.25f, 1e-4);
+
+    // Lossy, so compare the shape: strong correlation with the sine that went in.
+    double dot = 0;
+    double energy = 0;
+    double reference = 0;
+    for (std::int64_t i = 0; i < pcm->FrameCount(); ++i) {
+        const double want =
+            0.5 * 32767 * std::sin(2 * std::numbers::pi * 441 * static_cast<double>(i) / 22050);
+        const double got = pcm->samples[static_cast<std::size_t>(i)];
+        dot += want * got;
+        energy += got * got;
+        reference += want * want;
+    }
+    EXPECT_GT(dot / std::sqrt(energy * reference), 0.98);
+    EXPECT_NEAR(std::sqrt(energy / reference), 1.0, 0.1);
+}
+
+TEST(AudioClipDecodeTest, AClipDecodesOnceAndKnowsItsShape) {
+    engine::testing::TempAssetRoot root;
+    root.Write("Sound/beep.wav", test::MakeSilence(16000, 8000));
+    Resources resources({root.Path()});
+    auto clip = resources.LoadAudioClip("Sound/beep");
+    ASSERT_NE(clip, nullptr);
+    auto first = clip->Pcm();
+    EXPECT_EQ(clip->Pcm(), first);
+    EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+    EXPECT_EQ(clip->Frequency(), 16000);
+    EXPECT_EQ(clip->Channels(), 1);
+}
+
+TEST(AudioClipDecodeTest, AClipThatDoesNotDecodeSaysSoOnce) {
+    engine::testing::TempAssetRoot root;
+    // Starts like a WAV file (so the loader takes it) but holds no format chunk.
+    root.Write("Sound/broken.wav", std::string("RIFF\x04\x00\x00\x00WAVEjunkjunkjunk", 24));
+    Resources resources({root.Path()});
+    auto clip = resources.LoadAudioClip("Sound/broken");
+    ASSERT_NE(clip, nullptr);
+    ScopedLogCapture log;
+    EXPECT_EQ(clip->Pcm(), nullptr);
+    EXPECT_EQ(clip->Pcm(), nullptr);
+    EXPECT_FLOAT_EQ(clip->Length(), 0.0f);
+    EXPECT_EQ(clip->Frequency(), 0);
+    ASSERT_EQ(log.Lines().size(), 1u) << log.Text();
+    EXPECT_TRUE(log.Contains("Sound/broken")) << log.Text();
+    EXPECT_TRUE(log.Contains("broken.wav")) << log.Text();
+}
+
+}  // namespace
+}  // namespace engine
