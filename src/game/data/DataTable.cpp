@@ -133,45 +133,60 @@ bool DataTable::LoadTable(std::string_view name, DataProblems& problems) {
     const std::size_t before = problems.size();
     const CSVTable& rows = dic_Temp;
     if (name == "TankBaseData") {
+        dic_TankBaseData.clear();
         FileRows(name, rows, dic_TankBaseData, "index", problems, Plain<TankBaseData>(),
                  [](const TankBaseData& d) { return d.tankindex; });
     } else if (name == "StageData") {
+        dic_StageData.clear();
         FileRows(name, rows, dic_StageData, "stage", problems, Plain<StageData>(),
                  [](const StageData& d) { return d.stageIndex; });
     } else if (name == "BulletData") {
+        dic_BulletData.clear();
         FileRows(name, rows, dic_BulletData, "BulletType", problems, Plain<BulletDebuffData>(),
                  [](const BulletDebuffData& d) { return d.bulletType; });
     } else if (name == "Localization") {
+        dic_Localize.clear();
         FileRows(name, rows, dic_Localize, "key", problems, Plain<LocalizeData>(),
                  [](const LocalizeData& d) { return d.key; });
     } else if (name == "WorldMapData") {
+        dic_WorldMapData.clear();
         FileRows(name, rows, dic_WorldMapData, "index", problems, Plain<WorldMapData>(),
                  [](const WorldMapData& d) { return d.index; });
     } else if (name == "ExpUserLevel") {
+        dic_LevelData.clear();
         FileRows(name, rows, dic_LevelData, "userLevel", problems, Plain<LevelData>(),
                  [](const LevelData& d) { return d.level; });
     } else if (name == "MonsterBaseData") {
+        dic_MonsterData.clear();
         FileRows(name, rows, dic_MonsterData, "index", problems, Plain<MonsterData>(),
                  [](const MonsterData& d) { return d.index; });
     } else if (name == "TankPiece") {
+        dic_PieceLevelData.clear();
         FileRows(
             name, rows, dic_PieceLevelData, "", problems,
             [](TableRow& row, std::size_t position) { return PieceData::Read(row, position); },
             [](const PieceData& d) { return d.level; });
     } else if (name == "DailyLoginGift") {
+        dic_DailyGiftData.clear();
         FileRows(name, rows, dic_DailyGiftData, "index", problems, Plain<DailyLoginGiftData>(),
                  [](const DailyLoginGiftData& d) { return d.index; });
     } else if (name == "TankPieceRandomReward") {
+        dic_PieceRandomReward.clear();
         FileRows(name, rows, dic_PieceRandomReward, "index", problems,
                  Plain<RandomPieceRewardData>(),
                  [](const RandomPieceRewardData& d) { return d.index; });
     } else if (name == "Store") {
+        dic_StoreData.clear();
         FileRows(name, rows, dic_StoreData, "index", problems, Plain<StoreData>(),
                  [](const StoreData& d) { return d.index; });
     } else if (name == "RewardPiece") {
+        dic_RewardPieceData.clear();
         FileRows(name, rows, dic_RewardPieceData, "index", problems, Plain<RewardPieceData>(),
                  [](const RewardPieceData& d) { return d.index; });
+    } else {
+        problems.push_back({std::string(name), 0, "", "not a table of the game"});
     }
+    dic_Temp.clear();
     return problems.size() == before;
 }
 
@@ -179,14 +194,15 @@ std::string DataTable::StageTableName(int phaseNum, int stageNum) {
     return engine::Format("Stage/Phase{0}/Stage{1:D2}", phaseNum, stageNum);
 }
 
-bool DataTable::LoadStageData(int phaseNum, int stageNum, DataProblems& problems) {
+const DataTable::StageSchedule* DataTable::LoadStageData(int phaseNum, int stageNum,
+                                                         DataProblems& problems) {
     dic_StageMonsterAppearData.clear();
     const std::string name = StageTableName(phaseNum, stageNum);
     std::optional<CSVTable> rows = CSVReader::Read(name);
     if (!rows) {
         problems.push_back(
             {name, 0, "", "the schedule is missing (no text resource \"CSV/" + name + "\")"});
-        return false;
+        return nullptr;
     }
     const std::size_t before = problems.size();
     FileRows(name, *rows, dic_StageMonsterAppearData, "index", problems,
@@ -194,14 +210,14 @@ bool DataTable::LoadStageData(int phaseNum, int stageNum, DataProblems& problems
              [](const StageMonsterAppearData& d) { return d.second; });
     if (problems.size() != before) {
         dic_StageMonsterAppearData.clear();
-        return false;
+        return nullptr;
     }
-    return true;
+    return &dic_StageMonsterAppearData;
 }
 
 const DataTable::StageSchedule& DataTable::GetStageData(int phaseNum, int stageNum) {
     DataProblems problems;
-    if (!LoadStageData(phaseNum, stageNum, problems)) {
+    if (LoadStageData(phaseNum, stageNum, problems) == nullptr) {
         for (const DataProblem& problem : problems) {
             engine::Log::Error("data error: " + problem.ToString());
         }

@@ -71,9 +71,9 @@ class DataTable {
     /// (NN = stageNum with at least two digits). The map is this table's own, cleared and
     /// refilled by every call. On a data error the errors are logged and the map is left empty.
     const StageSchedule& GetStageData(int phaseNum, int stageNum);
-    /// GetStageData's reading, with the errors appended to `problems` instead of logged. True
-    /// when there was none (the map is then filled; otherwise it is empty).
-    bool LoadStageData(int phaseNum, int stageNum, DataProblems& problems);
+    /// GetStageData's reading, with the errors appended to `problems` instead of logged: the
+    /// filled map, or nullptr when there was an error (the map is then empty).
+    const StageSchedule* LoadStageData(int phaseNum, int stageNum, DataProblems& problems);
     /// "Stage/Phase1/Stage03" for phase 1, stage 3: the schedule's table name.
     [[nodiscard]] static std::string StageTableName(int phaseNum, int stageNum);
 
@@ -92,9 +92,12 @@ class DataTable {
     /// The English text filed under `key`; empty when there is none (never the key itself).
     [[nodiscard]] std::string GetText(std::string_view key) const;
 
+    /// Reads one start-up table (a name of kTableNames) into its map, replacing what the map
+    /// held; errors are appended to `problems`. True when there was none.
+    bool LoadTable(std::string_view name, DataProblems& problems);
+
   private:
     bool Load(DataProblems& problems, bool stopAtFirstBadTable);
-    bool LoadTable(std::string_view name, DataProblems& problems);
     bool ReadRows(std::string_view name, DataProblems& problems);
     void Clear();
 
