@@ -69,7 +69,7 @@ class PlayerRun {
     PlayerRun(const PlayerRun&) = delete;
     PlayerRun& operator=(const PlayerRun&) = delete;
 
-    [[nodiscard]] bool Ok() const { return _ok && SaveData::Instance() != nullptr; }
+    [[nodiscard]] bool Ok() const { return _ok && SaveData::baseData != nullptr; }
 
   private:
     BenchFolder _folder;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
+#include "game/app/Singleton.h"
 #include "game/player/BaseData.h"
 #include "game/player/InvenData.h"
 #include "game/player/ShopData.h"
@@ -22,16 +22,14 @@
 // the two renames of a write) is read from that copy. Files are written crash-safely through
 // engine::SafeFile; a failed write is logged and leaves the file and the record as they were.
 // The records are class-level and live from start-up until this component is destroyed.
-class SaveData : public engine::Component {
+// Saving never creates a SaveData: a record change while none runs is refused with a log line.
+class SaveData : public Singleton<SaveData> {
   public:
     /// The save format version written into every record.
     static inline int version = 1;
     static inline std::unique_ptr<BaseData> baseData;
     static inline std::unique_ptr<InvenData> invenData;
     static inline std::unique_ptr<ShopData> shopData;
-
-    /// The running SaveData (the last one started and not yet destroyed), or nullptr.
-    [[nodiscard]] static SaveData* Instance() { return _instance; }
 
     /// Write the class-level record to its file. False (logged) when there is no running
     /// SaveData or record, or the write failed; the record stays as it is either way.
@@ -60,6 +58,8 @@ class SaveData : public engine::Component {
     [[nodiscard]] const std::string& FolderPath() const { return filePath; }
 
   protected:
+    /// The start-up: survives scene changes, then loads or creates the three records. It does
+    /// not destroy other SaveData objects; the last one started is the one that saves.
     void Awake() override;
     void OnDestroy() override;
 
@@ -81,6 +81,4 @@ class SaveData : public engine::Component {
     std::string _invenDataPath = "/InvenData.bin";
     std::string _shopDataPath = "/ShopData.bin";
     [[maybe_unused]] int stage = 1;
-
-    static inline SaveData* _instance = nullptr;
 };

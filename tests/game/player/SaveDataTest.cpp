@@ -67,7 +67,8 @@ std::vector<std::string> KeptAside(const std::filesystem::path& folder, const st
 class SaveDataTest : public player_test::PlayerTest {};
 
 TEST_F(SaveDataTest, FirstRunWritesTheThreeFilesAndASecondRunReadsThemBackUnchanged) {
-    Start();
+    SaveData* started = Start();
+    EXPECT_EQ(SaveData::Instance(), started);
     EXPECT_EQ(TextOf("BaseData.bin"), FirstRunBaseText());
     EXPECT_EQ(TextOf("InvenData.bin"), FirstRunInvenText());
     EXPECT_EQ(TextOf("ShopData.bin"), FirstRunShopText());
