@@ -55,10 +55,7 @@ void SaveData::Awake() {
 
     baseData = std::make_unique<BaseData>();
     if (!filePath.empty()) {
-        (void)LoadOrStart(
-            _baseDataPath,
-            [](std::string_view text, const auto& file) { return ApplyBaseData(text, file); },
-            [] { return Save_BaseData(); });
+        LoadOrStart(_baseDataPath, &ApplyBaseData, &Save_BaseData);
     }
     if (baseData->version != version) {
         baseData->version = version;
@@ -67,10 +64,7 @@ void SaveData::Awake() {
 
     invenData = std::make_unique<InvenData>();
     if (!filePath.empty()) {
-        (void)LoadOrStart(
-            _invenDataPath,
-            [](std::string_view text, const auto& file) { return ApplyInvenData(text, file); },
-            [] { return Save_InvenData(); });
+        LoadOrStart(_invenDataPath, &ApplyInvenData, &Save_InvenData);
     }
     if (invenData->version != version) {
         invenData->version = version;
@@ -79,10 +73,7 @@ void SaveData::Awake() {
 
     shopData = std::make_unique<ShopData>();
     if (!filePath.empty()) {
-        (void)LoadOrStart(
-            _shopDataPath,
-            [](std::string_view text, const auto& file) { return ApplyShopData(text, file); },
-            [] { return Save_ShopData(); });
+        LoadOrStart(_shopDataPath, &ApplyShopData, &Save_ShopData);
     }
     if (shopData->version != version) {
         shopData->version = version;
@@ -105,8 +96,7 @@ std::filesystem::path SaveData::FullPath(const std::string& name) const {
     return std::filesystem::path(filePath + name);
 }
 
-template <class Apply, class Save>
-SaveData::Origin SaveData::LoadOrStart(const std::string& name, Apply apply, Save save) {
+void SaveData::LoadOrStart(const std::string& name, ApplyText apply, bool (*save)()) {
     const std::filesystem::path file = FullPath(name);
     const std::filesystem::path backup = engine::SafeFile::BackupOf(file);
     bool damaged = false;
@@ -114,7 +104,7 @@ SaveData::Origin SaveData::LoadOrStart(const std::string& name, Apply apply, Sav
         std::string why;
         if (const std::optional<std::string> text = ReadDataFile(file, &why)) {
             if (apply(*text, file)) {
-                return Origin::File;
+                return;
             }
             why = "its text is not a record";
         }
@@ -131,7 +121,7 @@ SaveData::Origin SaveData::LoadOrStart(const std::string& name, Apply apply, Sav
                                      (damaged ? " was damaged" : " is missing") +
                                      "; loaded the previous copy " + Quoted(backup));
                 (void)save();  // puts a good file back in place
-                return Origin::PreviousCopy;
+                return;
             }
             why = "its text is not a record";
         }
@@ -145,7 +135,6 @@ SaveData::Origin SaveData::LoadOrStart(const std::string& name, Apply apply, Sav
                            " is left; the record starts from first-run values");
     }
     (void)save();
-    return Origin::FirstRun;
 }
 
 bool SaveData::ApplyBaseData(std::string_view text, const std::filesystem::path& source) {

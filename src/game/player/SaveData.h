@@ -64,10 +64,13 @@ class SaveData : public Singleton<SaveData> {
     void OnDestroy() override;
 
   private:
-    enum class Origin { File, PreviousCopy, FirstRun };
+    /// Parses a record's text into the class-level record; false (record unchanged) when the
+    /// text is not that record.
+    using ApplyText = bool (*)(std::string_view text, const std::filesystem::path& source);
 
-    template <class Apply, class Save>
-    Origin LoadOrStart(const std::string& name, Apply apply, Save save);
+    /// Loads the record from its file, else from its previous copy, else keeps its first-run
+    /// values and writes them (see the design note above).
+    void LoadOrStart(const std::string& name, ApplyText apply, bool (*save)());
     [[nodiscard]] std::filesystem::path FullPath(const std::string& name) const;
     static bool SaveRecord(std::string_view text, const std::string SaveData::*name,
                            const char* record);
