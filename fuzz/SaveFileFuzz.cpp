@@ -1,0 +1,101 @@
+// Fuzzes the save-file reader and SaveData's start-up on whatever a file holds: the first byte
+// picks the file ("/BaseData.bin", "/InvenData.bin", "/ShopData.bin" or the previous copy of
+// one) and whether the rest is the file's raw content or a text to put in a good container (so
+// that mutations reach the record readers behind the checksum). Start-up must end with all three
+// records and a good file for each; a text that decodes must encode and decode back to itself.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/DataFolder.h"
+#include "game/data/DataTable.h"
+#include "game/data/TableController.h"
+#include "game/player/SaveData.h"
+#include "game/player/SaveFileContainer.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+const char* const kFiles[] = {"BaseData.bin",     "InvenData.bin",     "ShopData.bin",
+                              "BaseData.bin.bak", "InvenData.bin.bak", "ShopData.bin.bak"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mb-save-fuzz-" + std::to_string(getpid()));
+    static DataTable* table = [] {
+        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+        auto* tables = new DataTable();
+        for (int kind = 0; kind < 14; ++kind) {
+            TankBaseData row;
+            row.tankindex = kind;
+            tables->dic_TankBaseData.insert(kind, row);
+        }
+        return tables;
+    }();
+    if (size == 0) {
+        return 0;
+    }
+    const std::span<const std::uint8_t> content(data + 1, size - 1);
+
+    // The reader on its own.
+    if (const auto text = SaveFileContainer::Decode(content)) {
+        Check(SaveFileContainer::Decode(SaveFileContainer::Encode(*text)) == *text);
+    }
+
+    // Start-up on a folder where that content is one of the files.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string name = kFiles[(data[0] & 0x07) % std::size(kFiles)];
+    const bool wrapped = (data[0] & 0x08) != 0;
+    {
+        const std::vector<std::uint8_t> bytes =
+            wrapped ? SaveFileContainer::Encode(std::string_view(
+                          reinterpret_cast<const char*>(content.data()), content.size()))
+                    : std::vector<std::uint8_t>(content.begin(), content.end());
+        std::ofstream out(folder / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    Check(engine::DataFolder::Use(folder));
+    {
+        engine::Engine engine;
+        auto* controller =
+            engine::SceneObject::Create("TableController")->AddComponent<TableController>();
+        controller->dataTable = table;
+        TableController::instance = controller;
+        engine::SceneObject::Create("SaveData")->AddComponent<SaveData>();
+        Check(SaveData::baseData && SaveData::invenData && SaveData::shopData);
+        Check(SaveData::baseData->version == SaveData::version);
+        for (const char* file : {"/BaseData.bin", "/InvenData.bin", "/ShopData.bin"}) {
+            const auto text = SaveData::ReadDataFile(folder.string() + file);
+            Check(text.has_value() && !text->empty());
+        }
+        // The records work on whatever was loaded.
+        (void)SaveData::baseData->SetGold(-1);
+        SaveData::baseData->ChargeFuelByTime();
+        (void)SaveData::baseData->AddUserExp(5);
+        SaveData::invenData->GainTankPiece(0, 1);
+        (void)SaveData::invenData->UpgradeLevel(0);
+        (void)SaveData::invenData->isDeckMax(0);
+        (void)SaveData::shopData->UpdateGemShopResetTime();
+    }
+    TableController::instance = nullptr;
+    return 0;
+}

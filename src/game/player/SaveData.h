@@ -1,0 +1,87 @@
+// The owner of the three player records and their files in the data folder: "/BaseData.bin",
+// "/InvenData.bin" and "/ShopData.bin", loaded at start-up and written on every change.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/app/Singleton.h"
+#include "game/player/BaseData.h"
+#include "game/player/InvenData.h"
+#include "game/player/ShopData.h"
+
+// Design: start-up (Awake) creates each record with its first-run values and then looks for its
+// file. A good file replaces those values. A file that exists but does not give a record (bad
+// checksum, not the record's text) is never overwritten: it is renamed aside
+// ("<file>.damaged-<time>"), the previous copy "<file>.bak" that every write keeps is tried
+// next, and only when neither gives a record does the record keep its first-run values; every
+// step is logged with the file's name. A missing file with a good previous copy (a crash between
+// the two renames of a write) is read from that copy. Files are written crash-safely through
+// engine::SafeFile; a failed write is logged and leaves the file and the record as they were.
+// The records are class-level and live from start-up until this component is destroyed.
+// Saving never creates a SaveData: a record change while none runs is refused with a log line.
+class SaveData : public Singleton<SaveData> {
+  public:
+    /// The save format version written into every record.
+    static inline int version = 1;
+    static inline std::unique_ptr<BaseData> baseData;
+    static inline std::unique_ptr<InvenData> invenData;
+    static inline std::unique_ptr<ShopData> shopData;
+
+    /// Write the class-level record to its file. False (logged) when there is no running
+    /// SaveData or record, or the write failed; the record stays as it is either way.
+    static bool Save_BaseData();
+    static bool Save_InvenData();
+    static bool Save_ShopData();
+
+    /// Read the record's file into the class-level record: a new BaseData (whose mirrors are
+    /// then told the loaded values), a new ShopData, or the existing InvenData refilled. False,
+    /// with the record unchanged, when the file is missing or does not give a record.
+    bool Load_BaseData();
+    bool Load_InvenData();
+    bool Load_ShopData();
+
+    /// Writes `json` in the container format to `filePath`, creating its folder when missing.
+    /// False (logged) when it could not; the file is then as it was.
+    static bool SaveDataFile(std::string_view json, const std::filesystem::path& filePath);
+    /// The text in the container at `filePath`; the empty text when it is missing, unreadable or
+    /// damaged.
+    [[nodiscard]] static std::string LoadDataFile(const std::filesystem::path& filePath);
+    /// As LoadDataFile, but nullopt for a file that does not hold a container, with the reason.
+    [[nodiscard]] static std::optional<std::string> ReadDataFile(
+        const std::filesystem::path& filePath, std::string* whyNot = nullptr);
+
+    /// The folder of the three files (the data folder when this SaveData started).
+    [[nodiscard]] const std::string& FolderPath() const { return filePath; }
+
+  protected:
+    /// The start-up: survives scene changes, then loads or creates the three records. It does
+    /// not destroy other SaveData objects; the last one started is the one that saves.
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    /// Parses a record's text into the class-level record; false (record unchanged) when the
+    /// text is not that record.
+    using ApplyText = bool (*)(std::string_view text, const std::filesystem::path& source);
+
+    /// Loads the record from its file, else from its previous copy, else keeps its first-run
+    /// values and writes them (see the design note above).
+    void LoadOrStart(const std::string& name, ApplyText apply, bool (*save)());
+    [[nodiscard]] std::filesystem::path FullPath(const std::string& name) const;
+    static bool SaveRecord(std::string_view text, const std::string SaveData::*name,
+                           const char* record);
+
+    static bool ApplyBaseData(std::string_view text, const std::filesystem::path& source);
+    static bool ApplyInvenData(std::string_view text, const std::filesystem::path& source);
+    static bool ApplyShopData(std::string_view text, const std::filesystem::path& source);
+
+    std::string filePath;
+    std::string _baseDataPath = "/BaseData.bin";
+    std::string _invenDataPath = "/InvenData.bin";
+    std::string _shopDataPath = "/ShopData.bin";
+    [[maybe_unused]] int stage = 1;
+};
