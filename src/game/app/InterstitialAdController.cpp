@@ -8,6 +8,7 @@
 #include "engine/platform/AdvertService.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/app/LiveTarget.h"
 
 MB_REGISTER_COMPONENT(InterstitialAdController);
 
@@ -17,7 +18,7 @@ namespace {
 template <class Method, class... Args>
 auto Forward(engine::Weak<InterstitialAdController> self, Method method) {
     return [self, method](Args... args) {
-        if (InterstitialAdController* controller = self.Get()) {
+        if (InterstitialAdController* controller = LiveTarget(self)) {
             (controller->*method)(args...);
         }
     };

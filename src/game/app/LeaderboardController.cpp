@@ -8,6 +8,7 @@
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/app/LiveTarget.h"
 
 MB_REGISTER_COMPONENT(LeaderboardController);
 
@@ -29,7 +30,8 @@ void LeaderboardController::TryLogin() {
         return;
     }
     service.SignIn([self = engine::MakeWeak(this)](bool success) {
-        if (LeaderboardController* controller = self.Get(); controller != nullptr && success) {
+        if (LeaderboardController* controller = LiveTarget(self);
+            controller != nullptr && success) {
             controller->ShowLeaderBoard();
         }
     });

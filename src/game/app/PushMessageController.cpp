@@ -5,6 +5,7 @@
 #include "engine/core/Weak.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/text/StringFormat.h"
+#include "game/app/LiveTarget.h"
 
 MB_REGISTER_COMPONENT(PushMessageController, [](engine::ComponentFields<PushMessageController>& f) {
     f.Add("log", &PushMessageController::log);
@@ -15,19 +16,19 @@ void PushMessageController::Start() {
     const auto self = engine::MakeWeak(this);
     service.SetHandlers(
         [self](const std::string& token) {
-            if (PushMessageController* controller = self.Get()) {
+            if (PushMessageController* controller = LiveTarget(self)) {
                 controller->OnTokenReceived(token);
             }
         },
         [self](const engine::PushMessage& message) {
-            if (PushMessageController* controller = self.Get()) {
+            if (PushMessageController* controller = LiveTarget(self)) {
                 controller->OnMessageReceived(message);
             }
         });
     service.SetTokenRegistrationOnInitEnabled(true);
     service.CheckDependencies(
         [self](bool available, const engine::PushApp& readyApp, const std::string& problem) {
-            PushMessageController* controller = self.Get();
+            PushMessageController* controller = LiveTarget(self);
             if (controller == nullptr) {
                 return;
             }

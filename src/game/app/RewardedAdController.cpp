@@ -7,6 +7,7 @@
 #include "engine/core/Weak.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/app/LiveTarget.h"
 
 MB_REGISTER_COMPONENT(RewardedAdController);
 
@@ -34,7 +35,7 @@ void RewardedAdController::ShowRewardedAd(engine::Action<bool> callback) {
     _RewardAdsCallback = std::move(callback);
     service.ShowRewarded(rewarded_video_id,
                          [self = engine::MakeWeak(this)](engine::AdvertShowResult result) {
-                             if (RewardedAdController* controller = self.Get()) {
+                             if (RewardedAdController* controller = LiveTarget(self)) {
                                  controller->HandleShowResult(result);
                              }
                          });
