@@ -2,16 +2,13 @@
 #include "engine/platform/HttpsCall.h"
 
 namespace engine {
-namespace {
 
-// Keeps the state alive for as long as the waiting frame exists.
-FrameTask WaitUntilDone(std::shared_ptr<HttpsCallState> state) {
-    while (!state->done.load(std::memory_order_acquire)) {
+FrameTask HttpsCallState::WaitUntilDone(std::shared_ptr<const HttpsCallState> self) const {
+    (void)self;
+    while (!done.load(std::memory_order_acquire)) {
         co_await NextFrame();
     }
 }
-
-}  // namespace
 
 HttpsCall::HttpsCall(HttpsError error, std::string message)
     : _state(std::make_shared<HttpsCallState>()) {
@@ -51,9 +48,9 @@ FrameTask HttpsCall::Wait() const {
     if (!_state) {  // moved from: nothing to wait for
         auto finished = std::make_shared<HttpsCallState>();
         finished->done.store(true, std::memory_order_release);
-        return WaitUntilDone(std::move(finished));
+        return finished->WaitUntilDone(finished);
     }
-    return WaitUntilDone(_state);
+    return _state->WaitUntilDone(_state);
 }
 
 }  // namespace engine

@@ -16,6 +16,11 @@ struct HttpsCallState {
     std::atomic<bool> done{false};
     std::atomic<bool> cancelled{false};
     HttpsResponse response;
+
+    /// Frame task that ends in the first task step after `done`. `self` is this state, kept
+    /// alive for as long as the task's frame exists. (A member, not a free function: clang 14
+    /// cannot build free coroutines under -fsanitize=function, which the fuzz build uses.)
+    [[nodiscard]] FrameTask WaitUntilDone(std::shared_ptr<const HttpsCallState> self) const;
 };
 
 class HttpsCall {
