@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AppQuit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
 #include "engine/render/Screenshot.h"
@@ -77,6 +78,10 @@ bool AppLoop::Step() {
     FitMainCamera(_window.PixelWidth(), _window.PixelHeight());
     _engine.RunFrame(delta);
     _window.Present();
+    // The game asks to quit (its quit popup) through AppQuit; the frame it asked in is shown.
+    if (AppQuit::Requested()) {
+        _quit = true;
+    }
     return !_quit;
 }
 
