@@ -1,6 +1,7 @@
 // The merge-brigade program: the game in a window, or headless runs and tools.
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/platform/ProgramOptions.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/data/DataValidator.h"
 
 namespace {
 
@@ -20,6 +22,22 @@ using namespace engine;
 
 // Without a window the game steps at a fixed 60 frames per second; ten seconds unless told.
 constexpr int kDefaultHeadlessFrames = 600;
+
+// The asset roots: --assets folders first, then the source tree's and the build's assets.
+std::vector<std::filesystem::path> AssetRoots(const ProgramOptions& options) {
+    std::vector<std::filesystem::path> roots(options.assetRoots.begin(), options.assetRoots.end());
+    roots.emplace_back(MB_SOURCE_ASSETS_DIR);
+    roots.emplace_back(MB_BUILD_ASSETS_DIR);
+    return roots;
+}
+
+int ValidateData(const ProgramOptions& options) {
+    Resources resources(AssetRoots(options));
+    Resources::SetInstance(&resources);
+    const int status = RunValidateData(std::cout);
+    Resources::SetInstance(nullptr);
+    return status;
+}
 
 int Run(const ProgramOptions& options) {
     const std::filesystem::path dataDir =
@@ -31,10 +49,7 @@ int Run(const ProgramOptions& options) {
     (void)prefs.Load();
     PrefsStore::SetInstance(&prefs);
 
-    std::vector<std::filesystem::path> roots(options.assetRoots.begin(), options.assetRoots.end());
-    roots.emplace_back(MB_SOURCE_ASSETS_DIR);
-    roots.emplace_back(MB_BUILD_ASSETS_DIR);
-    Resources resources(std::move(roots));
+    Resources resources(AssetRoots(options));
     Resources::SetInstance(&resources);
 
     const std::uint64_t seed =
@@ -75,6 +90,9 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(ProgramOptions::Usage().c_str(), stdout);
         return 0;
+    }
+    if (options->command == "validate-data") {
+        return ValidateData(*options);
     }
     if (!options->command.empty()) {
         std::fprintf(stderr, "merge-brigade: unknown command '%s'\n", options->command.c_str());

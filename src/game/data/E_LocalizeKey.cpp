@@ -1,0 +1,90 @@
+// Names of the interface text keys, in member order.
+#include "game/data/E_LocalizeKey.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<std::string_view, E_LocalizeKeyCount> kNames = {
+    "cancel",
+    "save",
+    "enter",
+    "mute",
+    "option",
+    "yes",
+    "no",
+    "monsterKill",
+    "autoRefund",
+    "tankCreate",
+    "tankReinforce",
+    "gainGold",
+    "claim",
+    "claim_twotimes",
+    "tryagain",
+    "stopTry",
+    "startAniworldMapTitle",
+    "stageString",
+    "LackFuel_MoveShop",
+    "Charge_Fuel",
+    "LackOfMoney",
+    "Use",
+    "Remove",
+    "LackOfPiece",
+    "DailyRewardTitle",
+    "DailyRewardDesc",
+    "StageClearTitle",
+    "StageClearDesc",
+    "LevelUpRewardTitle",
+    "LevelUpRewardDesc",
+    "PurchaseCompleteTitle",
+    "PurchaseCompleteDesc",
+    "Gem",
+    "LackDeckTank",
+    "Day",
+    "Max",
+    "World",
+    "Inven",
+    "Shop",
+    "LeaderBoard",
+    "TopStage",
+    "ShopClear",
+    "Confirm",
+    "ClaimIn",
+    "FuelShop",
+    "Remainingtoday",
+    "Entry",
+    "ChangeTank",
+    "Target",
+    "Damage",
+    "DamageRange",
+    "Single",
+    "Range",
+    "Speed",
+    "LevelUp",
+    "Reward",
+    "TabToClose",
+    "Contrast",
+    "Saturation",
+    "Default",
+    "Continue",
+    "Result",
+    "StageClear",
+    "DailySale",
+    "Free",
+    "AdsReset",
+    "Gold",
+    "GemLimit",
+    "deck",
+    "monsters",
+    "gamestart",
+    "InGame",
+    "gameguide",
+};
+
+}  // namespace
+
+std::string_view NameOf(E_LocalizeKey key) {
+    const auto index = static_cast<std::int32_t>(key);
+    return index >= 0 && index < E_LocalizeKeyCount ? kNames[static_cast<std::size_t>(index)]
+                                                    : std::string_view();
+}
