@@ -72,7 +72,7 @@ void BM_DrawList2000SpritesLayersAndFills(benchmark::State& state) {
             if (i % 2 == 0) {
                 list.AddFilledQuad(
                     quad, texture,
-                    {FillMethod::Radial360, static_cast<float>(i % 100) / 100.0f, 0, true});
+                    {QuadFillMethod::Radial360, static_cast<float>(i % 100) / 100.0f, 0, true});
             } else {
                 list.AddQuad(quad, texture);
             }
