@@ -88,6 +88,15 @@ ClipRect ClipOf(const Rect& box) {
     return {left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
 }
 
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+Rect Overlap(const Rect& a, const Rect& b) {
+    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+            {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+}
+
 bool Finite(const Rect& box) {
     return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
            std::isfinite(box.max.y);
@@ -134,6 +143,9 @@ void UiDrawSource::Draw(UiSystem& ui, DrawList& list, int width, int height) {
         return;
     }
     ui.RefreshCanvases();
+    _visible = {{static_cast<float>(viewport.x), static_cast<float>(viewport.y)},
+                {static_cast<float>(viewport.x + viewport.width),
+                 static_cast<float>(viewport.y + viewport.height)}};
     const bool letterboxed = viewport.width != width || viewport.height != height;
     if (letterboxed) {
         list.PushClip({viewport.x, viewport.y, viewport.width, viewport.height});
@@ -217,13 +229,15 @@ void UiDrawSource::Walk(const SceneObject& object, const UiAffine& map, const Re
     for (Vec2& corner : corners) {
         corner = target.Apply(corner);
     }
+    const Rect visibleAbove = _visible;
     if (masked) {
         const Rect box = BoxOf(corners);
         const ClipRect clip = Finite(box) ? ClipOf(box) : ClipRect{};
-        if (clip.width == 0 || clip.height == 0) {
+        if (clip.width == 0 || clip.height == 0 || !Overlaps(box, _visible)) {
             return;  // nothing below shows
         }
         pass.list->PushClip(clip);
+        _visible = Overlap(_visible, box);
         ++_counts.masks;
     }
     if (draws) {
@@ -256,6 +270,7 @@ void UiDrawSource::Walk(const SceneObject& object, const UiAffine& map, const Re
     }
     if (masked) {
         pass.list->PopClip();
+        _visible = visibleAbove;
     }
 }
 
@@ -269,6 +284,10 @@ void UiDrawSource::DrawImage(const Image& image, const Rect& rect, const TargetM
     const std::array<Vec2, 4> corners = Corners(rect);
     for (std::size_t i = 0; i < 4; ++i) {
         quad.corners[i] = map.Apply(corners[i]);
+    }
+    if (!Overlaps(BoxOf(quad.corners), _visible)) {
+        ++_counts.culled;
+        return;
     }
     quad.color = color;
     std::shared_ptr<const Texture> texture;
@@ -318,6 +337,13 @@ void UiDrawSource::DrawText(const Text& text, const Rect& rect, const TargetMap&
     }
     const Rect box = BoxOf(corners);
     if (!Finite(box)) {
+        return;
+    }
+    // Text may overflow its rectangle (a long word, more lines than fit): only a rectangle
+    // farther out than a few lines of the text is surely unseen.
+    const float margin = 4 * pixels;
+    if (!Overlaps({box.min - Vec2{margin, margin}, box.max + Vec2{margin, margin}}, _visible)) {
+        ++_counts.culled;
         return;
     }
     TextStyle style;

@@ -9,7 +9,9 @@
 // by TextLayout in a shared glyph atlas) and particle effects (one quad per live particle). A
 // RectMask clips its object and everything below to its rectangle's box on the target; nested
 // masks clip to their overlap. Inactive objects, disabled components and canvases below another
-// canvas (drawn in their own turn) are skipped, exactly as the UI raycast skips them.
+// canvas (drawn in their own turn) are skipped, exactly as the UI raycast skips them; so are
+// images wholly outside the visible area (the picture, or the masks' overlap), as most rows of
+// a long scroll list are, and texts whose rectangle lies far outside it.
 //
 // Text is rasterised at its size on the target: exactly (whole pixels, sharp) while its object
 // has its canvas's scale, and at the next size of a short ladder, drawn scaled, while a
@@ -41,6 +43,7 @@ class UiSystem;
 /// What the last UiDrawSource::Draw added.
 struct UiDrawCounts {
     int images = 0;
+    int culled = 0;  // images and texts left out because nothing of them could show
     int texts = 0;
     int glyphs = 0;
     int particles = 0;
@@ -103,6 +106,7 @@ class UiDrawSource {
 
     std::unordered_map<std::string, std::shared_ptr<const FontResource>> _fonts;
     UiDrawCounts _counts;
+    Rect _visible;  // target pixels that can show now: the viewport, cut down by the masks
 };
 
 }  // namespace engine

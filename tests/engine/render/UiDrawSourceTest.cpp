@@ -218,7 +218,10 @@ TEST_F(UiDrawTest, MasksClipTheirSubtreeToTheOverlapOfTheirBoxes) {
     LayoutRect* inner = MakeRect("Inner", &view->GetObject(), {400, 400}, {300, 0});
     inner->GetObject().AddComponent<RectMask>();
     MakeImage("InnerContent", &inner->GetObject(), {1000, 1000}, {}, kGreen);
+    MakeImage("ScrolledAway", &view->GetObject(), {100, 100}, {0, -300}, kMagenta);
+    MakeImage("InnerScrolledAway", &inner->GetObject(), {100, 100}, {-250, 0}, kMagenta);
     MakeImage("After", &canvas->GetObject(), {10, 10}, {}, kBlue);
+    MakeImage("OffScreen", &canvas->GetObject(), {100, 100}, {700, 0}, kMagenta);
     LayoutRect* closed = MakeRect("Closed", &canvas->GetObject(), {0, 400});
     closed->GetObject().AddComponent<RectMask>();
     MakeImage("BehindAClosedMask", &closed->GetObject(), {100, 100}, {}, kYellow);
@@ -229,6 +232,7 @@ TEST_F(UiDrawTest, MasksClipTheirSubtreeToTheOverlapOfTheirBoxes) {
     EXPECT_EQ(items[1].clip, (ClipRect{640, 760, 100, 400})) << "inside both masks";
     EXPECT_EQ(items[2].clip, ClipRect{}) << "after the mask, nothing is clipped";
     EXPECT_EQ(walker.LastCounts().masks, 2);
+    EXPECT_EQ(walker.LastCounts().culled, 3) << "wholly outside their masks or the picture";
 }
 
 TEST_F(UiDrawTest, ParticlesDrawOneQuadEachWhereTheyLiveInTheirColour) {
