@@ -36,6 +36,29 @@ float Area(const FillShape& shape) {
     return 0.5f * twice;
 }
 
+TEST(DrawList, APolygonIsAFanOverTheQuadsSquareWithItsTextureCorner) {
+    Quad quad = Quad::FromRect(100, 200, 40, 20);
+    quad.uv = {0.5f, 0.0f, 1.0f, 0.5f};  // the atlas's top-right quarter
+    DrawList list;
+    const std::vector<Vec2> corner{{0, 0}, {1, 0}, {1, 1}, {0.5f, 1}};
+    list.AddPolygon(quad, Tex(), corner);
+    ASSERT_EQ(list.Items().size(), 1u);
+    EXPECT_EQ(list.Items()[0].vertexCount, 4);
+    EXPECT_EQ(list.Indices(), (std::vector<std::uint16_t>{0, 1, 2, 0, 2, 3}));
+    const Vertex& top = list.Vertices()[3];
+    EXPECT_FLOAT_EQ(top.x, 120);
+    EXPECT_FLOAT_EQ(top.y, 220);
+    EXPECT_FLOAT_EQ(top.u, 0.75f);
+    EXPECT_FLOAT_EQ(top.v, 0.0f) << "the top of the quad is the top of its texture rectangle";
+    EXPECT_FLOAT_EQ(list.Vertices()[0].v, 0.5f);
+
+    ScopedLogCapture log;
+    list.AddPolygon(quad, nullptr, std::vector<Vec2>{{0, 0}, {1, 1}});
+    list.AddPolygon(quad, nullptr, std::vector<Vec2>(DrawList::kMaxPolygonPoints + 1, Vec2{}));
+    EXPECT_EQ(list.Items().size(), 1u) << "too few points draw nothing; too many are refused";
+    EXPECT_TRUE(log.Contains("polygon")) << log.Text();
+}
+
 TEST(DrawList, SharesOneTextureEntryPerTextureAndKeepsThemUntilCleared) {
     auto a = Tex();
     auto b = Tex();
