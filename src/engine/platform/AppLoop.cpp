@@ -9,9 +9,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AppQuit.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -39,11 +41,19 @@ void AppLoop::SetTargetFrameRate(int framesPerSecond) {
     _frameRate = framesPerSecond;
 }
 
-void AppLoop::FitMainCamera(int width, int height) {
+void AppLoop::FitScreen(const Viewport& viewport) {
+    if (viewport.Empty()) {
+        return;  // a minimised window: keep the last sizes
+    }
+    const int width = viewport.width;
+    const int height = viewport.height;
     if (Camera* camera = Camera::Main();
-        camera != nullptr && width > 0 && height > 0 &&
-        (camera->PixelWidth() != width || camera->PixelHeight() != height)) {
+        camera != nullptr && (camera->PixelWidth() != width || camera->PixelHeight() != height)) {
         camera->SetPixelSize(width, height);
+    }
+    UiSystem& ui = UiSystem::Of(_engine);
+    if (ui.ScreenSize() != Vec2{static_cast<float>(width), static_cast<float>(height)}) {
+        ui.SetScreenSize(width, height);
     }
 }
 
@@ -74,8 +84,10 @@ bool AppLoop::Step() {
     if (_events.Has(WindowEventType::Quit)) {
         _quit = true;
     }
-    // Pointer positions and the camera's screen share the drawable's pixels.
-    FitMainCamera(_window.PixelWidth(), _window.PixelHeight());
+    // Pointer positions, the camera's screen and the UI's share the game picture's pixels.
+    _viewport = Letterbox::Fit(_window.PixelWidth(), _window.PixelHeight());
+    FitScreen(_viewport);
+    _input.Forward(_events, _viewport, Input::Of(_engine));
     _engine.RunFrame(delta);
     _window.Present();
     // The game asks to quit (its quit popup) through AppQuit; the frame it asked in is shown.
@@ -115,7 +127,7 @@ bool AppLoop::SaveScreenshot(const std::filesystem::path& file, int width, int h
                    " x " + std::to_string(height) + " refused");
         return false;
     }
-    FitMainCamera(width, height);
+    FitScreen(Letterbox::Fit(width, height));
     DrawList list;
     if (_source) {
         _source(list, width, height);
@@ -123,7 +135,7 @@ bool AppLoop::SaveScreenshot(const std::filesystem::path& file, int width, int h
     const bool saved =
         Screenshot::Save(_renderer, list, width, height,
                          ColorGradingSettings::FromCamera(Camera::Main()), _background, file);
-    FitMainCamera(_window.PixelWidth(), _window.PixelHeight());
+    FitScreen(Letterbox::Fit(_window.PixelWidth(), _window.PixelHeight()));
     return saved;
 }
 
