@@ -83,6 +83,7 @@ void SceneController::MoveScene(ConstValue::SCENENAME scene) {
                            " has no name; nothing is loaded");
         return;
     }
+    _sceneBeforeMove = curScene;
     StartTask("StartLoadScene", StartLoadScene(scene, sound));
     curScene = scene;
     engine::Time::SetScale(1);
@@ -114,7 +115,9 @@ engine::FrameTask SceneController::StartLoadScene(ConstValue::SCENENAME scene,
         loading->SetActive(false);
     }
     if (_op->Failed()) {
-        co_return;  // the loader has said why; the scene we were in stays
+        // The loader has said why. The scene we were in stays, and so does its name.
+        curScene = _sceneBeforeMove;
+        co_return;
     }
     ApplyPictureSettings();
 }

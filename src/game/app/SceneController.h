@@ -66,4 +66,6 @@ class SceneController : public Singleton<SceneController> {
     /// Finds "Main Camera", re-applies the picture settings to its colour grading and gives it
     /// to the popup canvas.
     void ApplyPictureSettings();
+
+    ConstValue::SCENENAME _sceneBeforeMove = ConstValue::SCENENAME::IntroScene;
 };

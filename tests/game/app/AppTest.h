@@ -96,6 +96,11 @@ class AppTest : public engine::test::EngineTest {
     }
     [[nodiscard]] static SceneController& Scenes() { return *SceneController::Instance(); }
     [[nodiscard]] static SoundController& Sound() { return *SoundController::Instance(); }
+    /// Puts a resource in front of the game's own (`relative` with its extension).
+    void Override(const std::string& relative, const std::string& bytes) {
+        _sounds.Write(relative, bytes);
+        resources.ClearCache();
+    }
     [[nodiscard]] SoundController::Clip Track(const char* name) {
         return resources.LoadAudioClip(std::string("Sound/Bgm/") + name);
     }

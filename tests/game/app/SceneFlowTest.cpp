@@ -159,6 +159,19 @@ TEST_F(SceneFlowTest, ABattleWithoutAStageOrASecondMoveDuringALoadIsRefused) {
     EXPECT_TRUE(SceneOpen("MainScene"));
 }
 
+TEST_F(SceneFlowTest, AWorldSceneThatDoesNotLoadLeavesTheIntroAsItWas) {
+    Override("Scenes/WorldScene.json", R"({"name": "WorldScene", "roots": [{"name": 3}]})");
+    Boot();
+    engine::ScopedLogCapture log;
+    ASSERT_TRUE(driver.TapOn("UICanvas/EnterButton"));
+    Frames(10);
+    EXPECT_TRUE(log.Contains("scene 'WorldScene' not loaded")) << log.Text();
+    EXPECT_TRUE(SceneOpen("IntroScene"));
+    EXPECT_FALSE(Scenes().loading->ActiveSelf());
+    EXPECT_EQ(Scenes().curScene, ConstValue::SCENENAME::IntroScene);
+    EXPECT_FALSE(Sound().bgm->IsPlaying());
+}
+
 TEST_F(SceneFlowTest, PictureSettingsGradeTheCameraAndFollowItIntoTheNextScene) {
     Boot();
     Enter();
