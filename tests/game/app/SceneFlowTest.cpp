@@ -11,6 +11,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/app/LeaderboardController.h"
 #include "game/app/MainController.h"
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
@@ -72,6 +73,10 @@ TEST_F(SceneFlowTest, StartUpLoadsTheTablesBeforeTheSavesAndKeepsTheControllers)
         ASSERT_NE(object, nullptr) << name;
         EXPECT_EQ(&object->GetScene(), &engine->KeptScene()) << name;
     }
+    // The leaderboard reports the player's progress as the user info holds it.
+    ASSERT_TRUE(LeaderboardController::clearedStage);
+    EXPECT_EQ(LeaderboardController::clearedStage(),
+              MainController::instance->userInfo()->clearedStage());
 }
 
 TEST_F(SceneFlowTest, TheEnterButtonLoadsTheWorldBehindTheCoverWithItsMusic) {
