@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AppQuit.h"
+#include "engine/platform/DisplayRequests.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
@@ -63,13 +64,18 @@ bool AppLoop::Step() {
         return false;
     }
     // Without vsync nothing else holds the frame rate: sleep out the rest of the frame.
-    if (_started && _frameRate > 0 && !_window.VsyncOn()) {
+    const int frameRate = _frameRate.value_or(DisplayRequests::TargetFrameRate());
+    if (_keepAwake != DisplayRequests::KeepAwake()) {
+        _keepAwake = DisplayRequests::KeepAwake();
+        _window.SetKeepAwake(_keepAwake);
+    }
+    if (_started && frameRate > 0 && !_window.VsyncOn()) {
         const auto frame = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(1.0 / _frameRate));
+            std::chrono::duration<double>(1.0 / frameRate));
         std::this_thread::sleep_until(_lastFrame + frame);
     }
     const Clock::time_point now = Clock::now();
-    double delta = 1.0 / (_frameRate > 0 ? _frameRate : kDefaultFrameRate);
+    double delta = 1.0 / (frameRate > 0 ? frameRate : kDefaultFrameRate);
     if (_started) {
         delta = std::min(std::chrono::duration<double>(now - _lastFrame).count(), kMaxFrameSeconds);
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/platform/Letterbox.h"
@@ -88,7 +89,8 @@ class AppLoop {
     DrawStats _stats;
     Color _background{0, 0, 0, 1};
     double _fixedStep = 0;
-    int _frameRate = kDefaultFrameRate;
+    std::optional<int> _frameRate;  // set by the loop's owner; else what the game asked for
+    bool _keepAwake = false;        // what the window was last told
     bool _quit = false;
     std::uint64_t _drawHook = 0;
     std::chrono::steady_clock::time_point _lastFrame{};

@@ -280,4 +280,12 @@ void Window::MakeCurrent() {
     }
 }
 
+void Window::SetKeepAwake(bool keepAwake) {
+    if (keepAwake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "AppTest.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DisplayRequests.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -51,7 +52,11 @@ class SceneFlowTest : public app_test::AppTest {
 };
 
 TEST_F(SceneFlowTest, StartUpLoadsTheTablesBeforeTheSavesAndKeepsTheControllers) {
+    engine::DisplayRequests::SetKeepAwake(false);
+    engine::DisplayRequests::SetTargetFrameRate(30);
     Boot();
+    EXPECT_TRUE(engine::DisplayRequests::KeepAwake()) << "the intro keeps the screen awake";
+    EXPECT_EQ(engine::DisplayRequests::TargetFrameRate(), 60);
     ASSERT_NE(TableController::instance, nullptr);
     EXPECT_FALSE(TableController::instance->dataTable->dic_TankBaseData.empty());
     ASSERT_NE(MainController::instance, nullptr);
