@@ -1,0 +1,109 @@
+// The player tank on the grid: its attack damage and interval from the kind's row, the player's
+// level, the merge level, the reinforcements and received buffs, and its own attack cycle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Action.h"
+#include "engine/core/FrameTask.h"
+#include "engine/core/Math.h"
+#include "engine/core/OrderedMap.h"
+#include "engine/core/Weak.h"
+#include "game/combat/BuffData.h"
+#include "game/combat/TankBase.h"
+#include "game/data/GameEnums.h"
+
+namespace engine {
+class Text;
+class Transform;
+}  // namespace engine
+class EnemyTank;
+class TankBlock;
+class TankRange;
+
+class MyTank : public TankBase {
+  public:
+    /// The cells around this tank, sent by the grid; bound to OnEventBuffList for a buff kind.
+    engine::Action<const std::vector<TankBlock*>&> Del_BuffList;
+    /// Shows (true) or hides the holder's effect of a received buff kind.
+    engine::Action<BULLET_TYPE, bool> Del_GetBuff;
+
+    [[nodiscard]] const std::shared_ptr<TankInfo>& tankinfo() const { return _tankInfo; }
+    /// The merge level (0 without a record).
+    [[nodiscard]] int tankClass() const;
+
+    /// The base look-up, then the holder's range ("Range") and merge label ("ClassBG/TankClass").
+    void InitCache() override;
+    /// Stores the record and sets figures, facing, range and label from it (nothing more for
+    /// none).
+    void InitTank(const std::shared_ptr<TankInfo>& IntankInfo) override;
+
+    /// Ends the tank's part in combat: tasks, range tasks, kind component, buffs and target.
+    virtual void TankDead();
+    /// Restarts the attack cycle with fresh figures (the cell calls it when the holder lands).
+    virtual void TankReady();
+    /// The attack cycle, started by name "CoAttack".
+    virtual engine::FrameTask CoAttack();
+    /// The range's target callback; nullptr clears the target.
+    virtual void GetAttackTaget(EnemyTank* enemyTank);
+
+    /// Recomputes the attack damage and (except for ATTACKSPEED) the interval.
+    void RefreshTankData();
+    /// One merge level up, and set up again from the same record.
+    void UpgradeTank();
+    /// Withdraws the buffs this tank gives and forgets those it received.
+    void RemoveBuff();
+    /// Files this buff tank's buff on every tank in `blockList`.
+    void OnEventBuffList(const std::vector<TankBlock*>& blockList);
+    /// Tints the body image.
+    void SetColor(engine::Color color);
+    void ShowRange(bool bInShow);
+    /// Told of every enemy death; a tank aiming at it searches again.
+    void EnemyTankDead(EnemyTank* deadEnemyTank);
+    /// A random world point in the box of two consecutive way points (x, y; z = 0).
+    [[nodiscard]] engine::Vec2 GetRandomPointOnWay() const;
+    /// Shows the body sprite of a facing; the sprite stays when the atlas lacks it.
+    void SetTowardImage(TOWARD tToward);
+    /// The speed boost of an ATTACKSPEED tank, started by name "CoAttackSpeedTimer".
+    engine::FrameTask CoAttackSpeedTimer();
+
+    // Read access for the HUD and the tests.
+    [[nodiscard]] std::int32_t attackDamage() const { return _attackDamage; }
+    [[nodiscard]] float attackSpeed() const { return _attackSpeed; }
+    [[nodiscard]] TankRange* tankRange() const { return _tankRange; }
+    [[nodiscard]] EnemyTank* targetTank() const { return _targetTank.Get(); }
+    [[nodiscard]] const std::vector<TankBlock*>& buffTargetTankList() const {
+        return _buff_TargetTankList;
+    }
+
+    /// Buffs received, by the giver's tankUniqIndex.
+    engine::OrderedMap<std::int32_t, std::vector<BuffData>> dic_Buff;
+
+    /// The attack interval for a speed value x: 10.5 - 10 tanh(x / 2500) seconds.
+    [[nodiscard]] static float IntervalOf(float speedValue);
+
+  protected:
+    /// The tank's cell (the body's grandparent), or nullptr.
+    [[nodiscard]] engine::Transform* CellTransform() const;
+    /// Takes a bullet and sends it at the current target (the shot of step 5 of the cycle).
+    void FireAt(EnemyTank& target, std::int32_t damage);
+    /// Turns the body toward the target when the angle changed since the last shot.
+    void FaceTarget(const EnemyTank& target, float& lastAngle);
+    /// The wind-up of every cycle: scale to 0.9 over 0.1 s, wait 0.1 s unpaused or not.
+    engine::FrameTask WindUp();
+    /// The interval of the player's level of this kind; false when the kind is not owned.
+    bool IntervalFromLevel(float& interval) const;
+    /// The sprite name of a facing for this kind ("unit_cannon_front").
+    [[nodiscard]] std::string SpriteNameOf(TOWARD tToward) const;
+
+    std::shared_ptr<TankInfo> _tankInfo;
+    std::int32_t _attackDamage = 0;
+    float _attackSpeed = 0;
+    TankRange* _tankRange = nullptr;
+    engine::Weak<EnemyTank> _targetTank;
+    engine::Text* _tankClass = nullptr;
+    std::vector<TankBlock*> _buff_TargetTankList;
+};
