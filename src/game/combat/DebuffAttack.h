@@ -2,6 +2,8 @@
 // takes effect (or ticks) through Del_DebuffDamage and ends through Del_DebuffFinish.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
@@ -23,14 +25,13 @@ class DebuffAttack : public engine::Component {
     /// Tick timer 0 and the one-time effect not yet applied.
     void Init();
     /// (Re)starts the debuff for the tank `tankinfo` with the enemy's two handlers: its length
-    /// counts again from now; the tick timer and the one-time flag stay as they are. The
-    /// record must outlive the debuff (tank records live for the whole battle).
-    void ResetDebuff(TankInfo* tankinfo, engine::Action<> OnEventDebuffFinish,
+    /// counts again from now; the tick timer and the one-time flag stay as they are.
+    void ResetDebuff(std::shared_ptr<TankInfo> tankinfo, engine::Action<> OnEventDebuffFinish,
                      engine::Action<> OnEventDebuffDamage);
 
     /// The attack kind of the giving tank (NONE before the first ResetDebuff).
     [[nodiscard]] BULLET_TYPE DebuffType() const;
-    [[nodiscard]] TankInfo* tankinfo() const { return _tankinfo; }
+    [[nodiscard]] const std::shared_ptr<TankInfo>& tankinfo() const { return _tankinfo; }
     [[nodiscard]] float elapsedTime() const { return _elapsedTime; }
 
   private:
@@ -38,5 +39,5 @@ class DebuffAttack : public engine::Component {
 
     float _elapsedTime = 0;
     float _elapsedTime_CotinuousAttack = 0;
-    TankInfo* _tankinfo = nullptr;
+    std::shared_ptr<TankInfo> _tankinfo;
 };
