@@ -52,6 +52,9 @@ class MyTankController : public BaseController {
     /// The parent of pooled bullets and effects ("BulletArea" under this object).
     engine::Transform* bulletArea = nullptr;
 
+    MyTankController();
+    ~MyTankController() override;
+
     void Init() override;
     void InitCache() override;
 
