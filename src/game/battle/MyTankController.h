@@ -25,6 +25,7 @@ class MyBullet;
 class MyTank;
 class MyTankParent;
 class TankBlock;
+struct TankInfo;
 
 class MyTankController : public BaseController {
   public:
@@ -50,6 +51,9 @@ class MyTankController : public BaseController {
     std::vector<engine::SceneObject*> laserMoverList;
     /// The parent of pooled bullets and effects ("BulletArea" under this object).
     engine::Transform* bulletArea = nullptr;
+
+    MyTankController();
+    ~MyTankController() override;
 
     void Init() override;
     void InitCache() override;
@@ -114,4 +118,6 @@ class MyTankController : public BaseController {
     engine::Transform* _freeTankArea = nullptr;
     MyTankParent* _duplicateTank = nullptr;
     std::int32_t _tankUniqIndex = 0;
+    // Every tank record made in this scene, kept for its whole life (see TankInfo.h).
+    std::vector<std::unique_ptr<TankInfo>> _tankInfos;
 };

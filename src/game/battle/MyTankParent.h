@@ -62,7 +62,7 @@ class MyTankParent : public engine::Component,
     /// Finds the selection marker and starts an empty map of buff effects.
     void InitCache();
     /// Attaches the tank component of the kind to the child "Tank" and sets it up.
-    void SetTankData(const std::shared_ptr<TankInfo>& tankinfo);
+    void SetTankData(TankInfo* tankinfo);
     void OnSelectTank(bool bSelected);
     /// The sparkle, and the tank takes its new attack figures.
     void ReinforceTank();

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/physics/ContactListener.h"
@@ -20,20 +19,20 @@ class BulletBase : public engine::Component, public engine::ContactListener {
     virtual void InitCache();
     /// Launches the bullet at an enemy; nothing in the base.
     virtual void Shoot(engine::Transform* targetTrans, std::int32_t bulletDamage,
-                       const std::shared_ptr<TankInfo>& tankinfo);
+                       TankInfo* tankinfo);
     /// Something entered the bullet's trigger area; nothing in the base.
     void OnContactEnter(engine::TriggerArea& own, engine::TriggerArea& other) override;
 
     /// True while the bullet is free in the pool.
     [[nodiscard]] bool isEnable() const { return _isEnable; }
-    [[nodiscard]] const std::shared_ptr<TankInfo>& tankInfo() const { return _tankInfo; }
+    [[nodiscard]] TankInfo* tankInfo() const { return _tankInfo; }
     [[nodiscard]] std::int32_t bulletDamage() const { return _bulletDamage; }
     [[nodiscard]] MyBulletRange* bulletRange() const { return _bulletRange; }
 
   protected:
     bool _bInit = false;  // guard of InitCache; nothing sets it
     bool _isEnable = true;
-    std::shared_ptr<TankInfo> _tankInfo;
+    TankInfo* _tankInfo = nullptr;
     std::int32_t _bulletDamage = 0;
     MyBulletRange* _bulletRange = nullptr;
 };

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,8 +23,7 @@ class LaserTankMover : public engine::Component, public engine::ContactListener 
     bool bDone = true;
 
     /// Starts a run from `target` with an empty hit list (restarting a running one).
-    void SetMover(engine::Transform* target, std::int32_t damage,
-                  const std::shared_ptr<TankInfo>& tankinfo);
+    void SetMover(engine::Transform* target, std::int32_t damage, TankInfo* tankinfo);
     /// Ends the run and switches the mover off (nothing when already done).
     void Hide();
     void OnContactEnter(engine::TriggerArea& own, engine::TriggerArea& other) override;
@@ -40,7 +38,7 @@ class LaserTankMover : public engine::Component, public engine::ContactListener 
   private:
     engine::Weak<engine::SceneObject> _target;
     std::int32_t _damage = 0;
-    std::shared_ptr<TankInfo> _tankinfo;
+    TankInfo* _tankinfo = nullptr;
     float _elapsedTime = 0;
     float _during = 0;
     std::vector<engine::TriggerArea*> _hitList;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/core/Action.h"
 #include "engine/core/FrameTask.h"
@@ -29,13 +28,11 @@ class MyBullet : public BulletBase {
     /// The splash child once, switched off; the bullet is then off and free until launched.
     void SetData();
     void Shoot(engine::Transform* targetTrans, std::int32_t bulletDamage,
-               const std::shared_ptr<TankInfo>& tankinfo) override;
+               TankInfo* tankinfo) override;
     /// Flies to `targetPosition` (world) and stays there as a mine.
-    void PlacedMine(engine::Vec3 targetPosition, std::int32_t bulletDamage,
-                    const std::shared_ptr<TankInfo>& tankinfo);
+    void PlacedMine(engine::Vec3 targetPosition, std::int32_t bulletDamage, TankInfo* tankinfo);
     /// Becomes a tornado at `targetPosition` (world) for the tank's skill value in seconds.
-    void SubAttack(engine::Vec3 targetPosition, std::int32_t bulletDamage,
-                   const std::shared_ptr<TankInfo>& tankinfo);
+    void SubAttack(engine::Vec3 targetPosition, std::int32_t bulletDamage, TankInfo* tankinfo);
     /// Stops, hands back its tornado effect and laser mover, and goes back to the pool.
     void Hide();
     void OnContactEnter(engine::TriggerArea& own, engine::TriggerArea& other) override;
@@ -53,8 +50,7 @@ class MyBullet : public BulletBase {
     [[nodiscard]] static float FacingDegrees(engine::Vec2 from, engine::Vec2 to);
 
   private:
-    void CommonSetting(std::int32_t bulletDamage, const std::shared_ptr<TankInfo>& tankinfo,
-                       bool subBullet);
+    void CommonSetting(std::int32_t bulletDamage, TankInfo* tankinfo, bool subBullet);
     void StopFlightTasks();
     void PlayFireSound() const;
     /// The cell's world position (the bullet's parent), or the bullet's own without a parent.

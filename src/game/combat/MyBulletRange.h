@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/physics/ContactListener.h"
@@ -20,7 +19,7 @@ class MyBulletRange : public engine::Component, public engine::ContactListener {
     /// Finds the circle area on this object.
     void InitCache();
     /// Sets the radius (local units), switches the splash on and deals it at once.
-    void AttackEnemy(const std::shared_ptr<TankInfo>& tankinfo, std::int32_t damage, float range);
+    void AttackEnemy(TankInfo* tankinfo, std::int32_t damage, float range);
     /// Hits every enemy the circle overlaps (by the row's flying rules), then switches off.
     void SearchEnemy();
     void OnContactEnter(engine::TriggerArea& own, engine::TriggerArea& other) override;
@@ -36,5 +35,5 @@ class MyBulletRange : public engine::Component, public engine::ContactListener {
   private:
     engine::CircleArea* _circleRange = nullptr;
     std::int32_t _damage = 0;
-    std::shared_ptr<TankInfo> _tankinfo;
+    TankInfo* _tankinfo = nullptr;
 };

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ class MyTank : public TankBase {
     /// Shows (true) or hides the holder's effect of a received buff kind.
     engine::Action<BULLET_TYPE, bool> Del_GetBuff;
 
-    [[nodiscard]] const std::shared_ptr<TankInfo>& tankinfo() const { return _tankInfo; }
+    [[nodiscard]] TankInfo* tankinfo() const { return _tankInfo; }
     /// The merge level (0 without a record).
     [[nodiscard]] int tankClass() const;
 
@@ -39,7 +38,7 @@ class MyTank : public TankBase {
     void InitCache() override;
     /// Stores the record and sets figures, facing, range and label from it (nothing more for
     /// none).
-    void InitTank(const std::shared_ptr<TankInfo>& IntankInfo) override;
+    void InitTank(TankInfo* IntankInfo) override;
 
     /// Ends the tank's part in combat: tasks, range tasks, kind component, buffs and target.
     virtual void TankDead();
@@ -99,7 +98,7 @@ class MyTank : public TankBase {
     /// The sprite name of a facing for this kind ("unit_cannon_front").
     [[nodiscard]] std::string SpriteNameOf(TOWARD tToward) const;
 
-    std::shared_ptr<TankInfo> _tankInfo;
+    TankInfo* _tankInfo = nullptr;
     std::int32_t _attackDamage = 0;
     float _attackSpeed = 0;
     TankRange* _tankRange = nullptr;

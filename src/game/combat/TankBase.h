@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/core/Component.h"
 
@@ -20,9 +19,9 @@ class TankBase : public engine::Component {
     virtual void InitCache();
     /// Returns at once when bInit is set; otherwise InitCache and marks the unit dead (the enemy
     /// clears the flag when it receives its data).
-    virtual void InitTank(const std::shared_ptr<TankInfo>& tankinfo);
+    virtual void InitTank(TankInfo* tankinfo);
     /// The base hit reaction: the damage number at this unit.
-    virtual void Attacked(int damage, const std::shared_ptr<TankInfo>& tankinfo, bool bDebuffAtack);
+    virtual void Attacked(int damage, TankInfo* tankinfo, bool bDebuffAtack);
 
     /// The facing for an angle in degrees (atan2(dx, dy) of "from target to unit"); BACK for NaN.
     [[nodiscard]] static TOWARD GetTowerd(float degree);

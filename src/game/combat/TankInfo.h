@@ -6,8 +6,9 @@
 
 #include "game/data/TankBaseData.h"
 
-// Shared through std::shared_ptr<TankInfo>: a mine or a debuff may outlive the tank's time on
-// the grid, and it keeps reading the record it was made with.
+// Handed around by pointer. The grid owns every record it makes and keeps it for the life of the
+// battle scene, because a mine, a tornado or a debuff may outlive its tank's time on the grid and
+// keeps reading the record it was made with.
 struct TankInfo {
     TankBaseData tankBaseData;         // a copy made when the record is created
     std::int32_t tankUniqIndex = 0;    // handed out by the grid; the key of buffs and debuffs
