@@ -14,6 +14,7 @@
 #include "game/combat/BoomParticle.h"
 #include "game/data/ConstValue.h"
 #include "game/data/TableController.h"
+#include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(EnemyController, [](engine::ComponentFields<EnemyController>& f) {
     f.Add("_enemyTankTemplate", &EnemyController::_enemyTankTemplate)
@@ -21,42 +22,17 @@ MB_REGISTER_COMPONENT(EnemyController, [](engine::ComponentFields<EnemyControlle
         .Add("_enemyGhostTemplate", &EnemyController::_enemyGhostTemplate);
 });
 
-namespace {
-
-// A child found by path, with one line naming what is missing.
-// TODO(popups): CustomUtils::Utils::GetChildByPath and GetTankCanvasTrans once merged.
-engine::Transform* ChildByPath(engine::Transform* root, std::string_view path) {
-    if (root == nullptr) {
-        return nullptr;
-    }
-    engine::Transform* found = root->Find(path);
-    if (found == nullptr) {
-        engine::Log::Warning("EnemyController: no \"" + std::string(path) + "\" under '" +
-                             root->GetObject().Path() + "'");
-    }
-    return found;
-}
-
-engine::Transform* TankCanvas() {
-    engine::SceneObject* canvas = engine::SceneObject::Find("MainCanvas");
-    if (canvas == nullptr) {
-        engine::Log::Warning("EnemyController: no \"MainCanvas\" in the scene");
-        return nullptr;
-    }
-    return &canvas->GetTransform();
-}
-
-}  // namespace
-
 void EnemyController::Init() {
     BaseController::Init();
     StartTask("ResetGame", ResetGame());
 }
 
 void EnemyController::InitCache() {
-    _trans_EnemyParents = ChildByPath(&GetTransform(), "EnemyParents");
-    _boomEffectParent = ChildByPath(&GetTransform(), "BoomEffectParent");
-    _ghostEffectParent = ChildByPath(TankCanvas(), "EnemyController/GhostParent");
+    using CustomUtils::Utils;
+    _trans_EnemyParents = Utils::GetChildByPath(&GetTransform(), {"EnemyParents"});
+    _boomEffectParent = Utils::GetChildByPath(&GetTransform(), {"BoomEffectParent"});
+    _ghostEffectParent =
+        Utils::GetChildByPath(Utils::GetTankCanvasTrans(), {"EnemyController", "GhostParent"});
 }
 
 void EnemyController::SetStageInfo(const StageData& stageinfo) {

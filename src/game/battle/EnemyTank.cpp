@@ -11,6 +11,7 @@
 #include "engine/physics/BoxArea.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/app/SoundController.h"
 #include "game/battle/GameController.h"
 #include "game/combat/DebuffAttack.h"
 #include "game/combat/TankInfo.h"
@@ -43,7 +44,7 @@ std::array<std::string, 3> FrameNames(const std::string& monster, const char* fa
 }
 
 // TODO(tanks): CustomUtils::Utils::GetBuffValue(tankinfo) once the skill value is merged.
-float SkillValue(const std::shared_ptr<TankInfo>&) {
+float SkillValue(TankInfo*) {
     return 0;
 }
 
@@ -53,7 +54,7 @@ bool IsStopOrSlow(BULLET_TYPE kind) {
 
 }  // namespace
 
-void EnemyTank::InitTank(const std::shared_ptr<TankInfo>& tankinfo) {
+void EnemyTank::InitTank(TankInfo* tankinfo) {
     TankBase::InitTank(tankinfo);
     engine::Transform* bar = GetTransform().Find("HpBarBG/HpBar");
     _hpBar = bar != nullptr ? bar->GetObject().GetComponent<engine::Image>() : nullptr;
@@ -205,7 +206,7 @@ engine::FrameTask EnemyTank::CoFollowtheWay() {
     }
 }
 
-void EnemyTank::Attacked(int damage, const std::shared_ptr<TankInfo>& tankinfo, bool bDebuffAtack) {
+void EnemyTank::Attacked(int damage, TankInfo* tankinfo, bool bDebuffAtack) {
     if (damage == -1) {
         _myHP = 0;
         _isDead = true;
@@ -224,8 +225,8 @@ void EnemyTank::Attacked(int damage, const std::shared_ptr<TankInfo>& tankinfo, 
 
     if (tankinfo != nullptr) {
         if (tankinfo->tankBaseData.explosionSound != "-") {
-            // TODO(shell): SoundController::Instance()->PlayTankSound(
-            //     "Sound/Effect/BulletFire/" + tankinfo->tankBaseData.explosionSound, 0)
+            SoundController::Instance()->PlayTankSound(
+                "Sound/Effect/BulletFire/" + tankinfo->tankBaseData.explosionSound, 0);
         }
         Del_Attacked(this, tankinfo->tankBaseData.tankindex);
     }
@@ -258,7 +259,7 @@ void EnemyTank::Attacked(int damage, const std::shared_ptr<TankInfo>& tankinfo, 
     }
 }
 
-void EnemyTank::ApplyDebuff(int damage, const std::shared_ptr<TankInfo>& tankinfo) {
+void EnemyTank::ApplyDebuff(int damage, TankInfo* tankinfo) {
     const std::int32_t giver = tankinfo->tankUniqIndex;
     DebuffAttack* debuff = nullptr;
     if (DebuffAttack** filed = _dic_Debuff.find(giver)) {
@@ -274,8 +275,7 @@ void EnemyTank::ApplyDebuff(int damage, const std::shared_ptr<TankInfo>& tankinf
         [this, damage, tankinfo, kind] { OnDebuffDamage(damage, tankinfo, kind); });
 }
 
-void EnemyTank::OnDebuffDamage(int damage, const std::shared_ptr<TankInfo>& tankinfo,
-                               BULLET_TYPE kind) {
+void EnemyTank::OnDebuffDamage(int damage, TankInfo* tankinfo, BULLET_TYPE kind) {
     switch (kind) {
         case BULLET_TYPE::MOVE_DECREASE:
             moveDecreseDebuffValue = tankinfo->tankBaseData.Skill_First * 0.01f;

@@ -45,15 +45,14 @@ class EnemyTank : public TankBase {
     float tempSpeed = 0;
 
     /// The base set-up (image, dead flag), then finds the HP bar "HpBarBG/HpBar".
-    void InitTank(const std::shared_ptr<TankInfo>& tankinfo) override;
+    void InitTank(TankInfo* tankinfo) override;
     /// Puts the enemy on the path at the start point with the hit points of `level` and the
     /// walking sprites of `monsterInfo.Name` from chapter `chapterNum`'s monster atlas.
     void SetTankData(const MonsterData& monsterInfo, int level, int chapterNum);
     /// A hit of `damage` by the tank `tankinfo`; `bDebuffAtack` for a damage-over-time tick.
     /// `damage` -1 removes the enemy without a kill (no event, no reward). A hit on a dead
     /// enemy changes nothing.
-    void Attacked(int damage, const std::shared_ptr<TankInfo>& tankinfo,
-                  bool bDebuffAtack) override;
+    void Attacked(int damage, TankInfo* tankinfo, bool bDebuffAtack) override;
     /// Destroys every debuff and hides the enemy; it stays in the pool for a later spawn.
     void SetDead();
     /// tempSpeed = BaseSpeed x distanceRatio, less the slow fraction, never below 0.
@@ -75,8 +74,8 @@ class EnemyTank : public TankBase {
   private:
     engine::FrameTask CoFollowtheWay();
     /// Starts or restarts the debuff of `tankinfo` after a qualifying hit of `damage`.
-    void ApplyDebuff(int damage, const std::shared_ptr<TankInfo>& tankinfo);
-    void OnDebuffDamage(int damage, const std::shared_ptr<TankInfo>& tankinfo, BULLET_TYPE kind);
+    void ApplyDebuff(int damage, TankInfo* tankinfo);
+    void OnDebuffDamage(int damage, TankInfo* tankinfo, BULLET_TYPE kind);
     void OnDebuffFinish(std::int32_t giver, BULLET_TYPE kind);
     /// Destroys every debuff component and empties the map.
     void RemoveDebuffs();

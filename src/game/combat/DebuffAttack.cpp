@@ -24,14 +24,13 @@ void DebuffAttack::Init() {
     bInitValue = false;
 }
 
-void DebuffAttack::ResetDebuff(std::shared_ptr<TankInfo> tankinfo,
-                               engine::Action<> OnEventDebuffFinish,
+void DebuffAttack::ResetDebuff(TankInfo* tankinfo, engine::Action<> OnEventDebuffFinish,
                                engine::Action<> OnEventDebuffDamage) {
     StopTask("CoStartDebuff");
     Del_DebuffFinish = std::move(OnEventDebuffFinish);
     Del_DebuffDamage = std::move(OnEventDebuffDamage);
     _elapsedTime = 0;
-    _tankinfo = std::move(tankinfo);
+    _tankinfo = tankinfo;
     if (_tankinfo == nullptr) {
         during = 0;
         return;

@@ -26,12 +26,12 @@ class DebuffAttack : public engine::Component {
     void Init();
     /// (Re)starts the debuff for the tank `tankinfo` with the enemy's two handlers: its length
     /// counts again from now; the tick timer and the one-time flag stay as they are.
-    void ResetDebuff(std::shared_ptr<TankInfo> tankinfo, engine::Action<> OnEventDebuffFinish,
+    void ResetDebuff(TankInfo* tankinfo, engine::Action<> OnEventDebuffFinish,
                      engine::Action<> OnEventDebuffDamage);
 
     /// The attack kind of the giving tank (NONE before the first ResetDebuff).
     [[nodiscard]] BULLET_TYPE DebuffType() const;
-    [[nodiscard]] const std::shared_ptr<TankInfo>& tankinfo() const { return _tankinfo; }
+    [[nodiscard]] TankInfo* tankinfo() const { return _tankinfo; }
     [[nodiscard]] float elapsedTime() const { return _elapsedTime; }
 
   private:
@@ -39,5 +39,5 @@ class DebuffAttack : public engine::Component {
 
     float _elapsedTime = 0;
     float _elapsedTime_CotinuousAttack = 0;
-    std::shared_ptr<TankInfo> _tankinfo;
+    TankInfo* _tankinfo = nullptr;
 };

@@ -111,7 +111,8 @@ TEST_F(DamageTextControllerTest, OffsetsStayWithinMinus35To34) {
     int highest = -100;
     for (int i = 0; i < 400; ++i) {
         Hit();
-        const int offset = static_cast<int>(Numbers().back()->GetTransform().LocalPosition().x) - 120;
+        const int offset =
+            static_cast<int>(Numbers().back()->GetTransform().LocalPosition().x) - 120;
         lowest = std::min(lowest, offset);
         highest = std::max(highest, offset);
     }

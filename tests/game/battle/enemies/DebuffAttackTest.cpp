@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "game/combat/DebuffAttack.h"
 #include "game/combat/TankInfo.h"
@@ -21,21 +22,21 @@ class DebuffAttackTest : public engine::test::EngineTest {
         Frames(1, kQuarter);  // so the start step sees a quarter second too
     }
 
-    static std::shared_ptr<TankInfo> Tank(BULLET_TYPE kind, int continuousTime, float during,
-                                          int uniq = 1) {
+    TankInfo* Tank(BULLET_TYPE kind, int continuousTime, float during, int uniq = 1) {
         TankBaseData row;
         row.tankindex = 10;
         row.bulletTypeA = kind;
         row.continuousTime = continuousTime;
         row.during = during;
-        return std::make_shared<TankInfo>(row, uniq);
+        return tanks.emplace_back(std::make_unique<TankInfo>(row, uniq)).get();
     }
-    void Start(const std::shared_ptr<TankInfo>& tank) {
+    void Start(TankInfo* tank) {
         debuff->ResetDebuff(
             tank, [this] { ++finished; }, [this] { ++effects; });
     }
     void Quarters(int count) { Frames(count, kQuarter); }
 
+    std::vector<std::unique_ptr<TankInfo>> tanks;  // the grid keeps records for the battle
     DebuffAttack* debuff = nullptr;
     int effects = 0;
     int finished = 0;
@@ -101,7 +102,7 @@ TEST_F(DebuffAttackTest, AOneTimeEffectWithATickTimeNeedsAFirstStepThatLong) {
 }
 
 TEST_F(DebuffAttackTest, ANewHitRestartsTheLengthButNotTheTickTimerOrTheOneTimeEffect) {
-    auto tank = Tank(BULLET_TYPE::CONTINUOUS, 1, 1.5f);
+    TankInfo* tank = Tank(BULLET_TYPE::CONTINUOUS, 1, 1.5f);
     Start(tank);  // tick timer 0.25
     Quarters(4);  // elapsed 1.25: ticked at 1.0, tick timer 0.25
     ASSERT_EQ(effects, 1);
@@ -118,13 +119,15 @@ TEST_F(DebuffAttackTest, ANewHitRestartsTheLengthButNotTheTickTimerOrTheOneTimeE
     Quarters(1);  // elapsed 1.5
     EXPECT_EQ(finished, 1);
 
-    auto stop = Tank(BULLET_TYPE::RIGIDSHOT, -1, 4.0f, 2);
+    TankInfo* stop = Tank(BULLET_TYPE::RIGIDSHOT, -1, 4.0f, 2);
     DebuffAttack* stun = Make("Enemy_1")->AddComponent<DebuffAttack>();
     stun->Init();
     int stops = 0;
-    stun->ResetDebuff(stop, [] {}, [&] { ++stops; });
+    stun->ResetDebuff(
+        stop, [] {}, [&] { ++stops; });
     Quarters(2);
-    stun->ResetDebuff(stop, [] {}, [&] { ++stops; });
+    stun->ResetDebuff(
+        stop, [] {}, [&] { ++stops; });
     Quarters(2);
     EXPECT_EQ(stops, 1) << "a second hit does not stop the enemy again";
 }
