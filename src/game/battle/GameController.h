@@ -108,7 +108,6 @@ class GameController : public BaseController {
 
   protected:
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
 
   private:
@@ -122,6 +121,7 @@ class GameController : public BaseController {
     engine::FrameTask CoStartGame();
     engine::FrameTask GameTimer();
     engine::FrameTask CoGameEnd(bool bWin);
+    engine::FrameTask BackKey();
 
     E_GAMESTATE _gameState = E_GAMESTATE::E_INIT;
     MyTankController* _tankController = nullptr;
@@ -144,4 +144,5 @@ class GameController : public BaseController {
     int _lastSecond = -1;
     std::vector<std::int64_t> _lastResultValues;
     int _lastStar = 0;
+    int _lastGainedExp = 0;
 };

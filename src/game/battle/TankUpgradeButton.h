@@ -17,8 +17,6 @@ template <class T>
 class ComponentFields;
 }  // namespace engine
 
-class CommonButton;
-
 class TankUpgradeButton : public engine::Component {
   public:
     engine::Action<int> Del_ReinForceTank;
@@ -51,7 +49,6 @@ class TankUpgradeButton : public engine::Component {
     void OnButtonDownUpgrade();
 
     std::optional<InvenTankData> _tankInfo;
-    CommonButton* _myButton = nullptr;
     engine::Image* _myButtonImage = nullptr;
     std::int64_t _upgradeFee = 0;
     std::int32_t _tankCount = 0;

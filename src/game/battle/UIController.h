@@ -20,7 +20,6 @@ class Text;
 class Transform;
 }  // namespace engine
 
-class CommonButton;
 class MyTank;
 class TankUpgradeButton;
 
@@ -83,13 +82,13 @@ class UIController : public BaseController {
     void OnButtonDown_TimeScale();
     void OnButtonDown_Setting();
     engine::FrameTask CoEndButtonAnimtion(float clipLength);
-    void SetButtonSprite(CommonButton* button, std::string_view spriteName);
+    void SetButtonSprite(engine::SceneObject* button, std::string_view spriteName);
 
     MyTank* _selectTank = nullptr;
-    CommonButton* _randomTankButton = nullptr;
+    engine::SceneObject* _randomTankButton = nullptr;
     engine::Text* _randomTankFee = nullptr;
     engine::SceneObject* _goldLackObj = nullptr;
-    CommonButton* _refundButton = nullptr;
+    engine::SceneObject* _refundButton = nullptr;
     engine::Text* _refundTankFee = nullptr;
     std::vector<TankUpgradeButton*> _tankReinforceButton;
     engine::SceneObject* _uiBlock = nullptr;
@@ -97,20 +96,20 @@ class UIController : public BaseController {
     engine::Text* _stageNum = nullptr;
     engine::Text* _spareTime = nullptr;
     engine::Image* _spareTimeCircle = nullptr;
-    CommonButton* _jewelButton = nullptr;
+    engine::SceneObject* _jewelButton = nullptr;
     engine::Text* _jewel = nullptr;
-    CommonButton* _balanceButton = nullptr;
+    engine::SceneObject* _balanceButton = nullptr;
     engine::Text* _balance = nullptr;
     engine::Text* _inOutText = nullptr;
     engine::AnimationPlayer* _gameButtonDownAnim = nullptr;
     engine::Transform* _downArrow = nullptr;
     bool _bShowButtons = false;
     bool _bShowButtonsHold = false;
-    CommonButton* _showButton = nullptr;
-    CommonButton* _homeButton = nullptr;
-    CommonButton* _playButton = nullptr;
-    CommonButton* _timeScaleButton = nullptr;
-    CommonButton* _settingButton = nullptr;
+    engine::SceneObject* _showButton = nullptr;
+    engine::SceneObject* _homeButton = nullptr;
+    engine::SceneObject* _playButton = nullptr;
+    engine::SceneObject* _timeScaleButton = nullptr;
+    engine::SceneObject* _settingButton = nullptr;
     std::int32_t _beforeTime = -1;
     std::int64_t _inOutBalance = 0;
     std::ostringstream sBuilder;
