@@ -4,22 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/text/StringFormat.h"
+#include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(DamageText);
-
-namespace {
-
-// Thousands grouped by commas, "0" for zero.
-// TODO(popups): use CustomUtils::Utils::GetCommaFormat once the utilities are merged.
-std::string CommaFormat(long long value) {
-    if (value == 0) {
-        return "0";
-    }
-    return engine::FormatNumber(static_cast<std::int64_t>(value), "#,###");
-}
-
-}  // namespace
 
 void DamageText::InitCache() {
     engine::Transform* label = GetTransform().Find("Text");
@@ -34,7 +21,7 @@ void DamageText::InitCache() {
 void DamageText::InitDamageAndPlay(int damage) {
     _bUseingNow = true;
     if (_damageText != nullptr) {
-        _damageText->SetText(CommaFormat(damage));
+        _damageText->SetText(CustomUtils::Utils::GetCommaFormat(damage));
     }
     if (_anim != nullptr && _anim->GetClip() != nullptr) {
         _anim->Play();

@@ -15,6 +15,7 @@
 #include "engine/resources/SpriteAtlas.h"
 #include "engine/ui/Image.h"
 #include "game/combat/TankBase.h"
+#include "game/data/GameEnums.h"
 #include "game/data/MonsterData.h"
 
 class DebuffAttack;

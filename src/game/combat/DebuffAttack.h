@@ -2,6 +2,8 @@
 // takes effect (or ticks) through Del_DebuffDamage and ends through Del_DebuffFinish.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
@@ -23,8 +25,7 @@ class DebuffAttack : public engine::Component {
     /// Tick timer 0 and the one-time effect not yet applied.
     void Init();
     /// (Re)starts the debuff for the tank `tankinfo` with the enemy's two handlers: its length
-    /// counts again from now; the tick timer and the one-time flag stay as they are. The
-    /// record must outlive the debuff (tank records live for the whole battle).
+    /// counts again from now; the tick timer and the one-time flag stay as they are.
     void ResetDebuff(TankInfo* tankinfo, engine::Action<> OnEventDebuffFinish,
                      engine::Action<> OnEventDebuffDamage);
 
