@@ -1,0 +1,153 @@
+// Shelf packing into a power-of-two picture (WebGL 1 wants power-of-two textures for anything
+// but clamped, unfiltered use). Each sprite's edge pixels are repeated one pixel outward into
+// its gap so that filtering at a sprite's border never picks up its neighbour.
+#include "AtlasBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <numeric>
+
+#include "ImageOps.h"
+
+namespace assetgen {
+namespace {
+
+constexpr int kGap = 2;
+constexpr int kMaxSide = 4096;
+
+int NextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v) {
+        p *= 2;
+    }
+    return p;
+}
+
+bool ShelfPack(const std::vector<std::pair<int, int>>& sizes, const std::vector<std::size_t>& order,
+               int gap, int width, std::vector<Placement>& placements, int& usedHeight) {
+    int x = 0;
+    int y = 0;
+    int shelf = 0;
+    for (const std::size_t i : order) {
+        const int w = sizes[i].first + 2 * gap;
+        const int h = sizes[i].second + 2 * gap;
+        if (w > width) {
+            return false;
+        }
+        if (x + w > width) {
+            y += shelf;
+            x = 0;
+            shelf = 0;
+        }
+        placements[i] = {x + gap, y + gap};
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    usedHeight = y + shelf;
+    return true;
+}
+
+}  // namespace
+
+AtlasBuilder::AtlasBuilder(std::string name) : _name(std::move(name)) {}
+
+bool AtlasBuilder::Add(const std::string& spriteName, Image image, Vec2 pivot) {
+    if (image.Empty() || spriteName.empty()) {
+        std::cerr << "assetgen: atlas " << _name << ": sprite \"" << spriteName
+                  << "\" has no picture or no name\n";
+        return false;
+    }
+    if (Has(spriteName)) {
+        std::cerr << "assetgen: atlas " << _name << ": sprite \"" << spriteName
+                  << "\" added twice\n";
+        return false;
+    }
+    _entries.push_back({spriteName, std::move(image), pivot});
+    return true;
+}
+
+bool AtlasBuilder::Has(const std::string& spriteName) const {
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [&](const Entry& e) { return e.name == spriteName; });
+}
+
+bool AtlasBuilder::Pack(const std::vector<std::pair<int, int>>& sizes, int gap, int maxSide,
+                        std::vector<Placement>& placements, int& width, int& height) {
+    placements.assign(sizes.size(), {});
+    std::vector<std::size_t> order(sizes.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // Tallest first, then widest, then input order: a fixed order whatever the sort's method.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (sizes[a].second != sizes[b].second) {
+            return sizes[a].second > sizes[b].second;
+        }
+        if (sizes[a].first != sizes[b].first) {
+            return sizes[a].first > sizes[b].first;
+        }
+        return a < b;
+    });
+    long long area = 0;
+    int widest = 1;
+    for (const auto& [w, h] : sizes) {
+        area += static_cast<long long>(w + 2 * gap) * (h + 2 * gap);
+        widest = std::max(widest, w + 2 * gap);
+    }
+    int side =
+        NextPowerOfTwo(std::max(widest, static_cast<int>(std::sqrt(static_cast<double>(area)))));
+    for (; side <= maxSide; side *= 2) {
+        int used = 0;
+        if (ShelfPack(sizes, order, gap, side, placements, used) && used <= maxSide) {
+            width = side;
+            height = NextPowerOfTwo(std::max(used, 1));
+            // A picture much taller than wide packs better one width up.
+            if (height <= 2 * width || side * 2 > maxSide) {
+                return height <= maxSide;
+            }
+        }
+    }
+    return false;
+}
+
+bool AtlasBuilder::Write(OutputFolder& out) const {
+    std::vector<std::pair<int, int>> sizes;
+    sizes.reserve(_entries.size());
+    for (const Entry& e : _entries) {
+        sizes.emplace_back(e.image.Width(), e.image.Height());
+    }
+    std::vector<Placement> placements;
+    int width = 0;
+    int height = 0;
+    if (_entries.empty() || !Pack(sizes, kGap, kMaxSide, placements, width, height)) {
+        std::cerr << "assetgen: atlas " << _name << ": " << _entries.size()
+                  << " sprites do not fit in " << kMaxSide << " x " << kMaxSide << "\n";
+        return false;
+    }
+    Image sheet(width, height);
+    nlohmann::json sprites = nlohmann::json::array();
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        const Entry& e = _entries[i];
+        const Placement& p = placements[i];
+        const int w = e.image.Width();
+        const int h = e.image.Height();
+        for (int y = -1; y <= h; ++y) {
+            for (int x = -1; x <= w; ++x) {
+                sheet.At(p.x + x, p.y + y) =
+                    e.image.At(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1));
+            }
+        }
+        sprites.push_back({{"name", e.name},
+                           {"x", p.x},
+                           {"y", p.y},
+                           {"w", w},
+                           {"h", h},
+                           {"pivotX", e.pivot.x},
+                           {"pivotY", e.pivot.y}});
+    }
+    const nlohmann::json list = {{"image", _name + ".png"}, {"sprites", sprites}};
+    return out.WritePng("Atlases/" + _name + ".png", sheet) &&
+           out.WriteText("Atlases/" + _name + ".json", list.dump(1) + "\n");
+}
+
+}  // namespace assetgen

@@ -1,0 +1,48 @@
+// Collects named sprites and writes them as one atlas: "Atlases/<Name>.png" and the sprite
+// list "Atlases/<Name>.json" ({"image", "sprites": [{name, x, y, w, h, pivotX, pivotY}]}).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Image.h"
+#include "OutputFolder.h"
+
+namespace assetgen {
+
+/// Where one sprite lands in the atlas picture (pixels, top-left origin).
+struct Placement {
+    int x = 0;
+    int y = 0;
+};
+
+class AtlasBuilder {
+  public:
+    explicit AtlasBuilder(std::string name);
+
+    /// Adds a sprite; the pivot is 0..1 from the bottom-left. False (logged) for an empty picture
+    /// or a name already added.
+    bool Add(const std::string& spriteName, Image image, Vec2 pivot = {0.5f, 0.5f});
+    [[nodiscard]] bool Has(const std::string& spriteName) const;
+    [[nodiscard]] const std::string& Name() const { return _name; }
+
+    /// Packs the sprites and writes the picture and its list. False when it cannot.
+    bool Write(OutputFolder& out) const;
+
+    /// Packs rectangles of the given sizes in rows, tallest first, with `gap` pixels around each,
+    /// into a power-of-two picture no wider than `maxSide`. Fills `placements` (one per size, in
+    /// input order) and the picture size; false when they do not fit in maxSide x maxSide.
+    static bool Pack(const std::vector<std::pair<int, int>>& sizes, int gap, int maxSide,
+                     std::vector<Placement>& placements, int& width, int& height);
+
+  private:
+    struct Entry {
+        std::string name;
+        Image image;
+        Vec2 pivot;
+    };
+    std::string _name;
+    std::vector<Entry> _entries;
+};
+
+}  // namespace assetgen

@@ -1,0 +1,362 @@
+// Background pictures. Ground is smooth fractal noise between a theme's light and dark tones,
+// with a faint grain, then scattered details placed on a jittered grid from fixed seeds. Later
+// pictures of a battle shift towards evening light, so the change at 70 and 80 seconds is
+// felt without hiding the units.
+#include "BackgroundArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Canvas.h"
+#include "ImageOps.h"
+#include "Noise.h"
+#include "Palette.h"
+#include "Shape.h"
+
+namespace assetgen {
+namespace {
+
+enum class Theme { Meadow, Canyon, Lava };
+
+struct Ground {
+    Color light;
+    Color dark;
+    Color detail;
+    Color accent;
+};
+
+Theme ThemeOf(int chapter) {
+    const int t = ((chapter - 1) % 3 + 3) % 3;
+    return t == 0 ? Theme::Meadow : t == 1 ? Theme::Canyon : Theme::Lava;
+}
+
+// Chapters beyond the third reuse the themes with their hue turned.
+Color Shifted(const Color& c, int chapter) {
+    const int round = std::max(0, (chapter - 1) / 3);
+    if (round == 0) {
+        return c;
+    }
+    const float turn = 0.25f * static_cast<float>(round);
+    return Mix(c, Color{c.b, c.r, c.g, c.a}, std::fmod(turn, 1.0f));
+}
+
+Ground GroundOf(int chapter) {
+    Ground g;
+    switch (ThemeOf(chapter)) {
+        case Theme::Meadow:
+            g = {Hex(0x8BCB55), Hex(0x4F9A35), Hex(0x3B7A28), Hex(0xFFF3A0)};
+            break;
+        case Theme::Canyon:
+            g = {Hex(0xEBC98C), Hex(0xC99458), Hex(0x9A6A3A), Hex(0xF7E2B5)};
+            break;
+        case Theme::Lava:
+            g = {Hex(0x5C4E4A), Hex(0x2E2524), Hex(0x1E1817), Hex(0xFF7A1A)};
+            break;
+    }
+    return {Shifted(g.light, chapter), Shifted(g.dark, chapter), Shifted(g.detail, chapter),
+            g.accent};
+}
+
+void PaintGround(Image& image, const Ground& g, std::uint32_t seed, float scale) {
+    // The large-scale noise is smooth, so it is worked out every few pixels and interpolated;
+    // only the fine grain is per pixel.
+    constexpr int kStep = 4;
+    const Noise large(seed);
+    const Noise grain(seed + 99);
+    const int cols = image.Width() / kStep + 2;
+    const int rows = image.Height() / kStep + 2;
+    std::vector<float> coarse(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < cols; ++i) {
+            const float fx = static_cast<float>(i * kStep) / scale;
+            const float fy = static_cast<float>(j * kStep) / scale;
+            coarse[static_cast<std::size_t>(j * cols + i)] =
+                large.Fractal(fx / 160.0f, fy / 160.0f, 4);
+        }
+    }
+    for (int y = 0; y < image.Height(); ++y) {
+        const int j = y / kStep;
+        const float ty = static_cast<float>(y % kStep) / kStep;
+        for (int x = 0; x < image.Width(); ++x) {
+            const int i = x / kStep;
+            const float tx = static_cast<float>(x % kStep) / kStep;
+            const auto at = [&](int a, int b) {
+                return coarse[static_cast<std::size_t>(b * cols + a)];
+            };
+            const float top = at(i, j) + (at(i + 1, j) - at(i, j)) * tx;
+            const float bottom = at(i, j + 1) + (at(i + 1, j + 1) - at(i, j + 1)) * tx;
+            const float n = top + (bottom - top) * ty;
+            const float fine = grain.Hash(static_cast<int>(static_cast<float>(x) / scale / 2.0f),
+                                          static_cast<int>(static_cast<float>(y) / scale / 2.0f)) -
+                               0.5f;
+            image.At(x, y) = Premultiply(
+                Mix(g.dark, g.light, std::clamp(n * 1.5f - 0.2f + fine * 0.06f, 0.0f, 1.0f)));
+        }
+    }
+}
+
+// Points on a jittered grid of `cell` pixels, one in `chance` kept.
+template <class Fn>
+void Scatter(int width, int height, float cell, float chance, std::uint32_t seed, Fn place) {
+    const Noise n(seed);
+    const int cols = static_cast<int>(static_cast<float>(width) / cell) + 1;
+    const int rows = static_cast<int>(static_cast<float>(height) / cell) + 1;
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < cols; ++i) {
+            if (n.Hash(i, j * 7 + 1) > chance) {
+                continue;
+            }
+            const Vec2 p{(static_cast<float>(i) + n.Hash(i, j * 7 + 2)) * cell,
+                         (static_cast<float>(j) + n.Hash(i, j * 7 + 3)) * cell};
+            place(p, n.Hash(i, j * 7 + 4), n.Hash(i, j * 7 + 5));
+        }
+    }
+}
+
+void Decorate(Image& image, Theme theme, const Ground& g, std::uint32_t seed, float scale) {
+    Canvas c(image, {0, 0}, 1.0f);
+    const int w = image.Width();
+    const int h = image.Height();
+    const float s = scale;
+    switch (theme) {
+        case Theme::Meadow:
+            Scatter(w, h, 26 * s, 0.55f, seed + 1, [&](Vec2 p, float a, float b) {
+                const float size = (3.0f + 3.0f * a) * s;
+                for (const float dx : {-1.0f, 0.0f, 1.0f}) {
+                    c.Fill(Shape::Capsule(
+                               p, p + Vec2{dx * size * 0.7f, -size * (1.2f - std::abs(dx) * 0.3f)},
+                               0.9f * s),
+                           WithAlpha(Mix(g.detail, g.dark, b), 0.8f));
+                }
+            });
+            Scatter(w, h, 60 * s, 0.35f, seed + 2, [&](Vec2 p, float a, float b) {
+                const Color petal = b < 0.33f   ? Hex(0xFFFFFF)
+                                    : b < 0.66f ? Hex(0xFFE24D)
+                                                : Hex(0xFF9EC4);
+                for (int k = 0; k < 5; ++k) {
+                    const float ang = static_cast<float>(k) * 1.2566f + a;
+                    c.Fill(Shape::Circle(p + Vec2{std::sin(ang), std::cos(ang)} * (2.2f * s),
+                                         1.8f * s),
+                           petal);
+                }
+                c.Fill(Shape::Circle(p, 1.4f * s), Hex(0xF5A623));
+            });
+            Scatter(w, h, 150 * s, 0.4f, seed + 3, [&](Vec2 p, float a, float) {
+                const float r = (12 + 10 * a) * s;
+                c.Fill(Shape::Ellipse(p + Vec2{3 * s, r * 0.55f}, {r * 1.1f, r * 0.45f}),
+                       Hex(0x000000, 0.18f));
+                for (const Vec2 o : {Vec2{-0.5f, 0.1f}, Vec2{0.45f, 0.15f}, Vec2{0, -0.35f}}) {
+                    c.Fill(Shape::Circle(p + o * r, r * 0.62f),
+                           Paint::Radial(p + o * r + Vec2{-r * 0.2f, -r * 0.3f}, r, Hex(0x7CC843),
+                                         Hex(0x3F8A2C)));
+                }
+            });
+            break;
+        case Theme::Canyon:
+            Scatter(w, h, 90 * s, 0.45f, seed + 1, [&](Vec2 p, float a, float b) {
+                const float r = (8 + 14 * a) * s;
+                const Shape rock =
+                    Shape::Polygon({p + Vec2{-r, 0}, p + Vec2{-r * 0.5f, -r * 0.8f},
+                                    p + Vec2{r * 0.4f, -r * 0.9f}, p + Vec2{r, -r * 0.1f},
+                                    p + Vec2{r * 0.6f, r * 0.5f}, p + Vec2{-r * 0.6f, r * 0.5f}});
+                c.Fill(rock.Moved({3 * s, 4 * s}), Hex(0x000000, 0.2f));
+                c.FillOutlined(rock, Paint::Shaded(Mix(Hex(0xB07A45), Hex(0x8A5A32), b), 3 * s),
+                               Hex(0x5A3A1E), 1.2f * s);
+            });
+            Scatter(w, h, 40 * s, 0.3f, seed + 2, [&](Vec2 p, float a, float) {
+                c.Fill(Shape::Capsule(p, p + Vec2{(10 + 12 * a) * s, (a - 0.5f) * 6 * s}, 0.8f * s),
+                       WithAlpha(g.detail, 0.6f));
+            });
+            Scatter(w, h, 110 * s, 0.3f, seed + 3, [&](Vec2 p, float a, float) {
+                for (int k = 0; k < 6; ++k) {
+                    const float ang = static_cast<float>(k) * 1.047f + a;
+                    c.Fill(Shape::Capsule(p, p + Vec2{std::sin(ang), -std::cos(ang)} * (7 * s),
+                                          0.9f * s),
+                           Hex(0x8A6A3A));
+                }
+            });
+            break;
+        case Theme::Lava:
+            Scatter(w, h, 120 * s, 0.6f, seed + 1, [&](Vec2 p, float a, float b) {
+                Vec2 q = p;
+                const float ang = a * 6.28f;
+                Vec2 dir{std::cos(ang), std::sin(ang)};
+                Shape crack = Shape::Circle(p, 0.1f);
+                for (int k = 0; k < 5; ++k) {
+                    const Vec2 next = q + dir * ((14 + 10 * b) * s);
+                    crack = crack.Union(
+                        Shape::Capsule(q, next, (1.6f - 0.2f * static_cast<float>(k)) * s));
+                    q = next;
+                    dir =
+                        Vec2{dir.x * 0.8f - dir.y * (b - 0.5f), dir.y * 0.8f + dir.x * (b - 0.5f)};
+                    dir = dir / std::max(dir.Length(), 1e-3f);
+                }
+                c.Fill(crack.Grown(5 * s), Hex(0xFF5A1A, 0.18f));
+                c.Fill(crack.Grown(1.2f * s), Hex(0xFF7A1A, 0.7f));
+                c.Fill(crack, Hex(0xFFD27A));
+            });
+            Scatter(w, h, 70 * s, 0.5f, seed + 2, [&](Vec2 p, float a, float) {
+                const float r = (6 + 10 * a) * s;
+                const Shape rock = Shape::Ellipse(p, {r, r * 0.7f});
+                c.Fill(rock.Moved({2 * s, 3 * s}), Hex(0x000000, 0.3f));
+                c.FillOutlined(rock, Paint::Shaded(Hex(0x4A3E3B), 2.5f * s), Hex(0x161010),
+                               1.0f * s);
+            });
+            Scatter(w, h, 34 * s, 0.25f, seed + 3, [&](Vec2 p, float a, float) {
+                c.Fill(Shape::Circle(p, (1.0f + a) * s), Hex(0xFFB347, 0.8f));
+            });
+            break;
+    }
+}
+
+// Multiplies the picture by a tint and darkens its edges.
+void Grade(Image& image, const Color& tint, float vignette) {
+    const float cx = static_cast<float>(image.Width()) * 0.5f;
+    const float cy = static_cast<float>(image.Height()) * 0.5f;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const float dx = (static_cast<float>(x) - cx) / cx;
+            const float dy = (static_cast<float>(y) - cy) / cy;
+            const float edge =
+                std::clamp((dx * dx + dy * dy - 0.35f) * 0.6f, 0.0f, 1.0f) * vignette;
+            Color& p = image.At(x, y);
+            const float k = 1.0f - edge;
+            p = {p.r * tint.r * k, p.g * tint.g * k, p.b * tint.b * k, p.a};
+        }
+    }
+}
+
+void Trail(Image& image, const Ground& g, float scale, std::uint32_t seed) {
+    Canvas c(image, {0, 0}, 1.0f);
+    const float w = static_cast<float>(image.Width());
+    const float h = static_cast<float>(image.Height());
+    const Noise n(seed);
+    Vec2 last{w * 0.5f, h + 10};
+    const int steps = 64;
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        const Vec2 p{w * (0.5f + 0.28f * std::sin(t * 6.2831853f * 1.5f + n.Hash(1, 1))),
+                     h + 10 - t * (h + 20)};
+        c.Fill(Shape::Capsule(last, p, 26 * scale), WithAlpha(Darker(g.dark, 0.25f), 0.35f));
+        c.Fill(Shape::Capsule(last, p, 20 * scale),
+               WithAlpha(Mix(g.light, Hex(0xF2E2B8), 0.55f), 0.9f));
+        last = p;
+    }
+}
+
+}  // namespace
+
+Image BackgroundArt::Stage(int chapter, int k) {
+    Image image(kStageWidth, kStageHeight);
+    const Ground g = GroundOf(chapter);
+    const auto seed = static_cast<std::uint32_t>(chapter * 101);
+    PaintGround(image, g, seed, 0.5f);
+    Decorate(image, ThemeOf(chapter), g, seed, 0.5f);
+    // The same place as the battle goes on: afternoon, then evening.
+    const Color tints[3] = {Hex(0xFFFFFF), Hex(0xFFE6C4), Hex(0xC9A8C8)};
+    const float vignettes[3] = {0.35f, 0.5f, 0.8f};
+    const int i = std::clamp(k, 1, 3) - 1;
+    Grade(image, tints[i], vignettes[i]);
+    return image;
+}
+
+Image BackgroundArt::WorldPage(int chapter) {
+    Image image(kPageWidth, kPageHeight);
+    const Ground g = GroundOf(chapter);
+    const auto seed = static_cast<std::uint32_t>(chapter * 977 + 5);
+    PaintGround(image, g, seed, 0.5f);
+    Trail(image, g, 0.5f, seed);
+    Decorate(image, ThemeOf(chapter), g, seed, 0.5f);
+    Grade(image, Hex(0xFFFFFF), 0.2f);
+    return image;
+}
+
+Image BackgroundArt::BasePage() {
+    Image image(kEndPageWidth, kEndPageHeight);
+    const Ground g = GroundOf(1);
+    PaintGround(image, g, 4242, 1.0f);
+    Trail(image, g, 1.0f, 4242);
+    Canvas c(image, {0, 0}, 1.0f);
+    const float w = kEndPageWidth;
+    const float h = kEndPageHeight;
+    const Color line = Hex(0x2A2F36);
+    // Concrete apron with a landing pad.
+    const Shape apron = Shape::Box({w * 0.5f, h * 0.62f}, {w * 0.4f, h * 0.22f}, 40);
+    c.Fill(apron.Moved({10, 14}), Hex(0x000000, 0.2f));
+    c.FillOutlined(apron, Paint::Vertical(Hex(0xB8BEC4), Hex(0x9BA2A9)), line, 4);
+    for (float x = w * 0.16f; x < w * 0.86f; x += 120) {
+        c.Fill(Shape::Box({x, h * 0.62f}, {1.5f, h * 0.21f}), Hex(0x8A9097, 0.6f));
+    }
+    const Vec2 pad{w * 0.5f, h * 0.66f};
+    c.Fill(Shape::Circle(pad, 150), Hex(0x5F666E));
+    c.Fill(Shape::Circle(pad, 138).Shell(6), Hex(0xF2C744));
+    const Shape letterH = Shape::Box(pad + Vec2{-45, 0}, {14, 70})
+                              .Union(Shape::Box(pad + Vec2{45, 0}, {14, 70}))
+                              .Union(Shape::Box(pad, {45, 12}));
+    c.Fill(letterH, Hex(0xF2F2F2));
+    // Hangars with rounded roofs and doors.
+    for (const float x : {w * 0.22f, w * 0.78f}) {
+        const Vec2 at{x, h * 0.36f};
+        const Shape roof = Shape::Box(at, {150, 110}, 30);
+        c.Fill(roof.Moved({12, 16}), Hex(0x000000, 0.25f));
+        c.FillOutlined(
+            roof,
+            Paint::Linear(at + Vec2{-150, 0}, at + Vec2{150, 0}, Hex(0x7C8C6A), Hex(0x54623F)),
+            line, 4);
+        for (float dx = -120; dx <= 120; dx += 40) {
+            c.Fill(Shape::Box(at + Vec2{dx, 0}, {2, 104}), Hex(0x3E4A2E, 0.6f));
+        }
+        c.FillOutlined(Shape::Box(at + Vec2{0, 110}, {90, 14}, 4), Hex(0x3A3F45), line, 3);
+    }
+    // Sandbags along the edge of the base, and a flag.
+    for (float x = 80; x < w - 60; x += 64) {
+        c.FillOutlined(Shape::Box({x, h * 0.9f}, {30, 16}, 12), Paint::Shaded(Hex(0xC9B27C), 5),
+                       Hex(0x6B5A34), 3);
+    }
+    const Vec2 pole{w * 0.5f, h * 0.22f};
+    c.Fill(Shape::Ellipse(pole + Vec2{20, 150}, {40, 10}), Hex(0x000000, 0.25f));
+    c.FillOutlined(Shape::Box(pole + Vec2{0, 60}, {5, 90}), Hex(0xCFD8DC), line, 3);
+    c.FillOutlined(Shape::Polygon({pole + Vec2{5, -30}, pole + Vec2{110, -10}, pole + Vec2{5, 20}}),
+                   Paint::Shaded(Hex(0x2F8CE0), 6), line, 3);
+    c.Fill(Shape::Star(pole + Vec2{40, -5}, 14, 6, 5), Hex(0xFFFFFF));
+    Grade(image, Hex(0xFFFFFF), 0.2f);
+    return image;
+}
+
+Image BackgroundArt::SkyPage() {
+    Image image(kEndPageWidth, kEndPageHeight);
+    const Color top = Hex(0x3D7BD9);
+    const Color bottom = Hex(0xBDE6FF);
+    for (int y = 0; y < image.Height(); ++y) {
+        const Color row = Premultiply(
+            Mix(top, bottom, static_cast<float>(y) / static_cast<float>(image.Height())));
+        for (int x = 0; x < image.Width(); ++x) {
+            image.At(x, y) = row;
+        }
+    }
+    Canvas c(image, {0, 0}, 1.0f);
+    const Noise n(31337);
+    for (int i = 0; i < 9; ++i) {
+        const Vec2 at{static_cast<float>(kEndPageWidth) * n.Hash(i, 1),
+                      200.0f + 1500.0f * static_cast<float>(i) / 9.0f};
+        const float r = 50 + 50 * n.Hash(i, 2);
+        Shape cloud = Shape::Ellipse(at, {r * 2.2f, r * 0.6f});
+        for (int k = 0; k < 4; ++k) {
+            cloud = cloud.Union(
+                Shape::Circle(at + Vec2{(static_cast<float>(k) - 1.5f) * r * 0.8f, -r * 0.35f},
+                              r * (0.55f + 0.2f * n.Hash(i, k + 3))));
+        }
+        c.Fill(cloud.Moved({0, 14}), Hex(0x7FA7D8, 0.35f));
+        c.Fill(cloud, Paint::Vertical(Hex(0xFFFFFF, 0.95f), Hex(0xE2EEFA, 0.95f)));
+    }
+    for (int i = 0; i < 5; ++i) {
+        const Vec2 at{200.0f + 700.0f * n.Hash(i, 9), 300.0f + 900.0f * n.Hash(i, 10)};
+        c.Fill(Shape::Capsule(at, at + Vec2{-16, -8}, 2.5f)
+                   .Union(Shape::Capsule(at, at + Vec2{16, -8}, 2.5f)),
+               Hex(0x2A3A5A));
+    }
+    return image;
+}
+
+}  // namespace assetgen

@@ -1,0 +1,33 @@
+// Backgrounds: the battlefield of each chapter at three times of a battle, and the world map's
+// pages (the base at the bottom, one page of terrain per chapter, the open sky at the top).
+#pragma once
+
+#include "Image.h"
+
+namespace assetgen {
+
+class BackgroundArt {
+  public:
+    /// Battle backgrounds are drawn at half the 1080 x 1920 design size; they are stretched to
+    /// fill the screen and are soft enough for it.
+    static constexpr int kStageWidth = 540;
+    static constexpr int kStageHeight = 960;
+    /// World map pages between the first and last are 1080 x 2560 on screen, drawn at half that.
+    static constexpr int kPageWidth = 540;
+    static constexpr int kPageHeight = 1280;
+    /// The first and last pages are shown at their own size, full design width.
+    static constexpr int kEndPageWidth = 1080;
+    static constexpr int kEndPageHeight = 1920;
+
+    /// Chapter `chapter` (from 1; themes repeat every three with a shift of hue), picture
+    /// `k` (1 = the start of a battle, 3 = its last seconds).
+    [[nodiscard]] static Image Stage(int chapter, int k);
+    /// A world map page of chapter `chapter`, with the trail between its stage buttons.
+    [[nodiscard]] static Image WorldPage(int chapter);
+    /// The first page: the player's base.
+    [[nodiscard]] static Image BasePage();
+    /// The last page: the sky beyond the last chapter.
+    [[nodiscard]] static Image SkyPage();
+};
+
+}  // namespace assetgen
