@@ -12,6 +12,7 @@
 #include "game/battle/HudLookups.h"
 #include "game/data/ConstValue.h"
 #include "game/data/TableController.h"
+#include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(TankUpgradeButton, &TankUpgradeButton::DescribeFields);
 
@@ -46,7 +47,7 @@ void TankUpgradeButton::SetTankData(const InvenTankData& record) {
         const TankBaseData* row =
             TableController::instance->dataTable->dic_TankBaseData.find(record.tableIndex);
         if (row != nullptr) {
-            if (auto sprite = hud::AtlasSprite("TanksAtlas", row->imageStr)) {
+            if (auto sprite = CustomUtils::Utils::GetImageInAtlas("TanksAtlas", row->imageStr)) {
                 tankImage->SetSprite(std::move(sprite));
                 tankImage->SetNativeSize();
             }
@@ -95,7 +96,7 @@ void TankUpgradeButton::RefreshUI() {
         return;
     }
     _upgradeFee = ConstValue::ReinforceFee[static_cast<std::size_t>(L)];
-    SetText(tankUpgradeFee, hud::CommaFormat(_upgradeFee));
+    SetText(tankUpgradeFee, CustomUtils::Utils::GetCommaFormat(_upgradeFee));
     if (_block != nullptr) {
         _block->SetActive(game->tempGameBalance < _upgradeFee);
     }

@@ -21,22 +21,23 @@
 #include "game/data/ConstValue.h"
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
+#include "game/ui/PopupController.h"
+#include "game/ui/Utils.h"
 
 namespace {
 
-engine::Transform* Child(engine::Transform* root, std::initializer_list<std::string_view> path) {
-    return hud::ChildByPath(root, path);
+engine::Transform* Child(engine::Transform* root, const std::vector<std::string>& path) {
+    return CustomUtils::Utils::GetChildByPath(root, path);
 }
 
 template <class T>
-T* ComponentAt(engine::Transform* root, std::initializer_list<std::string_view> path) {
-    engine::Transform* found = hud::ChildByPath(root, path);
+T* ComponentAt(engine::Transform* root, const std::vector<std::string>& path) {
+    engine::Transform* found = CustomUtils::Utils::GetChildByPath(root, path);
     return found != nullptr ? found->GetObject().GetComponent<T>() : nullptr;
 }
 
-engine::SceneObject* ObjectAt(engine::Transform* root,
-                              std::initializer_list<std::string_view> path) {
-    engine::Transform* found = hud::ChildByPath(root, path);
+engine::SceneObject* ObjectAt(engine::Transform* root, const std::vector<std::string>& path) {
+    engine::Transform* found = CustomUtils::Utils::GetChildByPath(root, path);
     return found != nullptr ? &found->GetObject() : nullptr;
 }
 
@@ -88,7 +89,7 @@ void UIController::InitCache() {
     _showButton = ObjectAt(gameButtons, {"ShowButton"});
     _downArrow = Child(gameButtons, {"ShowButton", "ShowButtonArrow"});
     _inOutText = ComponentAt<engine::Text>(top, {"SubInfo", "InputGold", "in_output"});
-    SetText(_refundTankFee, hud::CommaFormat(ConstValue::REFUND_AMOUNT));
+    SetText(_refundTankFee, CustomUtils::Utils::GetCommaFormat(ConstValue::REFUND_AMOUNT));
     _countDownTitle =
         ComponentAt<engine::Text>(own, {"Block", "bgimage", "CountDown", "CountDownTitle"});
     _countDownStage =
@@ -183,7 +184,7 @@ void UIController::RefreshBottomUI() {
         return;
     }
     const std::int64_t fee = game->nextTankFee();
-    SetText(_randomTankFee, hud::CommaFormat(fee));
+    SetText(_randomTankFee, CustomUtils::Utils::GetCommaFormat(fee));
     const bool lack = game->tempGameBalance < fee;
     if (_goldLackObj != nullptr) {
         _goldLackObj->SetActive(lack);
@@ -200,7 +201,7 @@ void UIController::SetButtonSprite(engine::SceneObject* button, std::string_view
         return;
     }
     if (auto* image = button->GetComponent<engine::Image>()) {
-        if (auto sprite = hud::AtlasSprite("CommonUIAtlas", spriteName)) {
+        if (auto sprite = CustomUtils::Utils::GetImageInAtlas("CommonUIAtlas", spriteName)) {
             image->SetSprite(std::move(sprite));
         }
     }
@@ -290,8 +291,13 @@ void UIController::OnButtonDown_Setting() {
     if (_bShowButtonsHold) {
         return;
     }
-    // TODO(popups): move PopupController::instance's block layer to the last place among its
-    // siblings, then GetPopup(E_POPUP::Option) and OpenPopup() it.
+    if (PopupController::instance == nullptr) {
+        return;
+    }
+    PopupController::instance->BlockToLast();
+    if (PopupBase* popup = PopupController::instance->GetPopup<PopupBase>(E_POPUP::Option)) {
+        popup->OpenPopup();
+    }
 }
 
 engine::FrameTask UIController::ReadyGame() {
@@ -361,10 +367,11 @@ void UIController::RefreshTopUI() {
         _inOutText->SetColor(_inOutBalance < 0 ? ConstValue::LOWERCOLOR : ConstValue::UPPERCOLOR);
     }
     if (GameController::instance != nullptr) {
-        SetText(_balance, hud::CommaFormat(GameController::instance->tempGameBalance));
+        SetText(_balance,
+                CustomUtils::Utils::GetCommaFormat(GameController::instance->tempGameBalance));
     }
     if (SaveData::baseData != nullptr) {
-        SetText(_jewel, hud::CommaFormat(SaveData::baseData->curGem));
+        SetText(_jewel, CustomUtils::Utils::GetCommaFormat(SaveData::baseData->curGem));
     }
 }
 
