@@ -5,8 +5,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/app/SceneController.h"
 #include "game/battle/GameController.h"
-#include "game/battle/HudLookups.h"
 #include "game/data/ConstValue.h"
+#include "game/ui/CommonButton.h"
 #include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(Popup_Pause, &Popup_Pause::DescribeFields);
@@ -24,11 +24,18 @@ void Popup_Pause::InitUI() {
         return;
     }
     _isInit = true;
-    // TODO(popups): each button's CommonButton::InitButton once CommonButton is merged.
-    hud::BindClick(close, [this] { OnButton_Continue(); });
-    hud::BindClick(play, [this] { OnButton_Continue(); });
-    hud::BindClick(restart, [this] { OnButton_Restart(); });
-    hud::BindClick(home, [this] { OnButton_Home(); });
+    const auto bind = [](engine::SceneObject* object, engine::Action<> action) {
+        if (object == nullptr) {
+            return;
+        }
+        if (auto* button = object->GetComponent<CommonButton>()) {
+            button->InitButton(std::move(action));
+        }
+    };
+    bind(close, [this] { OnButton_Continue(); });
+    bind(play, [this] { OnButton_Continue(); });
+    bind(restart, [this] { OnButton_Restart(); });
+    bind(home, [this] { OnButton_Home(); });
 }
 
 void Popup_Pause::OpenPopup() {

@@ -9,9 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/GameController.h"
-#include "game/battle/HudLookups.h"
 #include "game/data/ConstValue.h"
 #include "game/data/TableController.h"
+#include "game/ui/CommonButton.h"
 #include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(TankUpgradeButton, &TankUpgradeButton::DescribeFields);
@@ -38,8 +38,11 @@ void TankUpgradeButton::DescribeFields(engine::ComponentFields<TankUpgradeButton
 void TankUpgradeButton::SetTankData(const InvenTankData& record) {
     if (!bInit) {
         bInit = true;
+        _myButton = GetComponent<CommonButton>();
         _myButtonImage = GetComponent<engine::Image>();
-        hud::BindClick(&GetObject(), [this] { OnButtonDownUpgrade(); });
+        if (_myButton != nullptr) {
+            _myButton->InitButton([this] { OnButtonDownUpgrade(); });
+        }
     }
     _tankInfo = record;
     SetText(tankLevel, engine::Format("LV.{0}", record.level));
