@@ -11,6 +11,7 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/Math.h"
 #include "engine/core/OrderedMap.h"
+#include "engine/core/Weak.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/ui/PointerHandlers.h"
 #include "game/data/GameEnums.h"
@@ -51,7 +52,7 @@ class MyTankParent : public engine::Component,
     engine::SceneObject* reinforceParticle = nullptr;
     engine::SceneObject* combine_createParticle = nullptr;
 
-    [[nodiscard]] MyTank* myTankBody() const { return _myTankBody; }
+    [[nodiscard]] MyTank* myTankBody() const { return _myTankBody.Get(); }
     [[nodiscard]] bool bIllegalPosition() const { return _bIllegalPosition; }
     void SetIllegalPosition(bool bIllegal) { _bIllegalPosition = bIllegal; }
     [[nodiscard]] bool bDuplicateTank() const { return _bDuplicateTank; }
@@ -90,10 +91,12 @@ class MyTankParent : public engine::Component,
     /// Adds the tank component the kind needs to the body (or keeps a matching one).
     MyTank* AttachTankComponent(engine::SceneObject& body, const TankInfo& tankinfo);
 
-    MyTank* _myTankBody = nullptr;
+    // Weak: a kind component is destroyed when its tank leaves the grid.
+    engine::Weak<MyTank> _myTankBody;
     engine::Image* _selectImage = nullptr;
     bool _bIllegalPosition = false;
     bool _bDuplicateTank = false;
     bool _bDragStart = false;
     engine::Vec2 _firstPressPosition;
+    bool _pressTaken = false;  // the last press came in play (drag and drop follow only then)
 };

@@ -16,6 +16,10 @@ class BowTank : public MyTank {
 
     [[nodiscard]] std::int32_t targetAttackCount() const { return _targetAttackCount; }
 
+  protected:
+    /// The bow's rule: only a REPEAT_ATTACK kind fires; bonus trunc(skill x shots so far).
+    std::optional<std::int32_t> ShotDamage() override;
+
   private:
     std::int32_t _targetAttackCount = 0;
 };

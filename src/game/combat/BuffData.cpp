@@ -1,7 +1,6 @@
 // The end-time list of a buff record.
 #include "game/combat/BuffData.h"
 
-
 #include "engine/core/Clock.h"
 
 void BuffData::SetFinishTime(float addSecond) {

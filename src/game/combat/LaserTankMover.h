@@ -34,6 +34,8 @@ class LaserTankMover : public engine::Component, public engine::ContactListener 
     [[nodiscard]] float elapsedTime() const { return _elapsedTime; }
     [[nodiscard]] float during() const { return _during; }
     [[nodiscard]] std::size_t hitCount() const { return _hitList.size(); }
+    /// Counts the runs started (SetMover); a beam keeps the number of the run it started.
+    [[nodiscard]] std::uint64_t runNumber() const { return _runNumber; }
 
   private:
     engine::Weak<engine::SceneObject> _target;
@@ -42,4 +44,5 @@ class LaserTankMover : public engine::Component, public engine::ContactListener 
     float _elapsedTime = 0;
     float _during = 0;
     std::vector<engine::TriggerArea*> _hitList;
+    std::uint64_t _runNumber = 0;
 };

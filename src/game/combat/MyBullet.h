@@ -12,7 +12,7 @@
 
 namespace engine {
 class SceneObject;
-}
+}  // namespace engine
 class EnemyTank;
 
 class MyBullet : public BulletBase {
@@ -58,10 +58,13 @@ class MyBullet : public BulletBase {
     /// A single hit on `enemy`, or a splash around the bullet when the row has a splash range.
     void HitOrSplash(EnemyTank& enemy);
     void StretchBeam();
+    /// The beam's mover has finished its run (or was taken for another run since).
+    [[nodiscard]] bool LaserRunOver() const;
 
     engine::Weak<engine::SceneObject> _targetTrans;  // the object whose transform is flown at
     engine::Vec3 _targetPosition;
     engine::Weak<engine::SceneObject> _laserMoverObj;
     engine::Weak<engine::SceneObject> _subAttackEffect;
     bool bSubAttack = false;
+    std::uint64_t _laserRun = 0;  // the mover's run this beam started
 };

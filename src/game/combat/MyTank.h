@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Action.h"
@@ -14,17 +17,28 @@
 #include "game/combat/BuffData.h"
 #include "game/combat/TankBase.h"
 #include "game/data/GameEnums.h"
+#include "game/data/TankBaseData.h"
 
 namespace engine {
 class Text;
 class Transform;
 }  // namespace engine
 class EnemyTank;
+class MyBullet;
 class TankBlock;
 class TankRange;
 
 class MyTank : public TankBase {
   public:
+    /// The wind-up before each shot: the body shrinks to this scale over this many seconds.
+    static constexpr float kWindUpScale = 0.9f;
+    static constexpr float kWindUpSeconds = 0.1f;
+    /// The interval timer runs out this many seconds early; the wind-up takes part of it.
+    static constexpr float kIntervalLead = 0.2f;
+    /// Seconds of unpaused play between two speed boosts, and the boost's speed factor.
+    static constexpr float kBoostWait = 10.0f;
+    static constexpr float kBoostFactor = 3.0f;
+
     /// The cells around this tank, sent by the grid; bound to OnEventBuffList for a buff kind.
     engine::Action<const std::vector<TankBlock*>&> Del_BuffList;
     /// Shows (true) or hides the holder's effect of a received buff kind.
@@ -44,7 +58,7 @@ class MyTank : public TankBase {
     virtual void TankDead();
     /// Restarts the attack cycle with fresh figures (the cell calls it when the holder lands).
     virtual void TankReady();
-    /// The attack cycle, started by name "CoAttack".
+    /// The attack cycle, started by name "CoAttack" (the plain cycle, AttackCycle).
     virtual engine::FrameTask CoAttack();
     /// The range's target callback; nullptr clears the target.
     virtual void GetAttackTaget(EnemyTank* enemyTank);
@@ -81,13 +95,29 @@ class MyTank : public TankBase {
     /// Buffs received, by the giver's tankUniqIndex.
     engine::OrderedMap<std::int32_t, std::vector<BuffData>> dic_Buff;
 
+    /// The class a kind's body component must be: the row's tankName without blanks for the
+    /// kinds MINE, SATELLITE, REPEAT_ATTACK and WIND, "MyTank" for every other kind.
+    [[nodiscard]] static std::string KindClassName(const TankBaseData& row);
+    /// A new, unattached tank component of that registered class; nullptr (not logged) when no
+    /// tank class is registered under the name.
+    [[nodiscard]] static std::unique_ptr<MyTank> CreateByClassName(std::string_view className);
+
     /// The attack interval for a speed value x: 10.5 - 10 tanh(x / 2500) seconds.
     [[nodiscard]] static float IntervalOf(float speedValue);
 
   protected:
+    /// The plain attack cycle: interval, wind-up, a shot at the target, facing.
+    engine::FrameTask AttackCycle();
+    /// The damage of the shot about to be fired at the current target; nullopt fires nothing
+    /// (the facing still turns). The plain rule: the attack damage, scaled by distance for
+    /// DISTANCE.
+    virtual std::optional<std::int32_t> ShotDamage();
+    /// Takes a free bullet and puts it at the cell's centre (scale 1), set up; nullptr when
+    /// the pool has none.
+    [[nodiscard]] ::MyBullet* TakeBullet() const;
     /// The tank's cell (the body's grandparent), or nullptr.
     [[nodiscard]] engine::Transform* CellTransform() const;
-    /// Takes a bullet and sends it at the current target (the shot of step 5 of the cycle).
+    /// Takes a bullet and sends it at `target`.
     void FireAt(EnemyTank& target, std::int32_t damage);
     /// Turns the body toward the target when the angle changed since the last shot.
     void FaceTarget(const EnemyTank& target, float& lastAngle);

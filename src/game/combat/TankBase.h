@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "game/data/GameEnums.h"
 
 namespace engine {
 class Image;

@@ -22,7 +22,9 @@ EnemyTank* EnemyOf(const engine::TriggerArea* area) {
 
 }  // namespace
 
-void TankRange::Awake() { CacheParts(); }
+void TankRange::Awake() {
+    CacheParts();
+}
 
 void TankRange::CacheParts() {
     if (_cached) {
@@ -61,9 +63,13 @@ void TankRange::SearchTarget() {
     StartTask("CoSearchTarget", CoSearchTarget());
 }
 
-void TankRange::StopSearchTarget() { StopTask("CoSearchTarget"); }
+void TankRange::StopSearchTarget() {
+    StopTask("CoSearchTarget");
+}
 
-void TankRange::StopCheckTarget() { StopTask("CoCheckTarget"); }
+void TankRange::StopCheckTarget() {
+    StopTask("CoCheckTarget");
+}
 
 void TankRange::CollectCandidates(std::vector<engine::TriggerArea*>& candidates) const {
     candidates.clear();
