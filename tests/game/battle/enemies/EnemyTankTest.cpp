@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/physics/BoxArea.h"
+#include "game/battle/enemies/EnemyField.h"
 #include "game/combat/DebuffAttack.h"
-#include "tests/game/battle/enemies/EnemyField.h"
 
 namespace enemy_test {
 namespace {
