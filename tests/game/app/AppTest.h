@@ -63,6 +63,7 @@ class AppTest : public engine::test::EngineTest {
             _sounds.Write(std::string("Sound/Bgm/") + track + ".wav",
                           engine::test::MakeSilence(800, 800 * 4));
         }
+        _sounds.Write("Sound/Effect/UI/ButtonClick.wav", engine::test::MakeSilence(800, 800));
         engine::Resources::SetInstance(&resources);
         engine::ObjectTemplate::ClearCache();
         ShellTestPopup::journal = &journal;

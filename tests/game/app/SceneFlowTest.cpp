@@ -80,6 +80,8 @@ TEST_F(SceneFlowTest, TheEnterButtonLoadsTheWorldBehindTheCoverWithItsMusic) {
     ASSERT_TRUE(driver.TapOn("UICanvas/EnterButton"));
     ASSERT_GE(RunUntil([] { return Scenes().loading->ActiveSelf(); }), 0);
     EXPECT_TRUE(Active("IntroScene")) << "the intro stays until the world is ready";
+    Frames(1);
+    EXPECT_TRUE(Sound().effect->IsPlaying()) << "the button's click";
     EXPECT_EQ(Scenes().curScene, ConstValue::SCENENAME::WorldScene);
     EXPECT_FLOAT_EQ(engine::Time::Scale(), 1.0f);
 
