@@ -171,9 +171,11 @@ void Synth::AddPluck(SoundBuffer& out, double start, float frequency, double sec
         const std::size_t next = (pos + 1) % period;
         ring[pos] = (v + ring[next]) * keep;
         pos = next;
-        // A short fade at the end so a cut string does not click.
+        // Short fades at both ends: the first samples of a pluck are raw noise, and a string
+        // cut off at its end would click.
+        const float head = std::clamp(static_cast<float>(i) / 88.0f, 0.0f, 1.0f);
         const float tail = std::clamp(static_cast<float>(count - i) / 200.0f, 0.0f, 1.0f);
-        out.Add(first + i, v * amplitude * tail);
+        out.Add(first + i, v * amplitude * head * tail);
     }
 }
 

@@ -39,7 +39,7 @@ void IntroScene::Awake() {
 
 engine::FrameTask IntroScene::Loading() {
     if (enterButton != nullptr) {
-        enterButton->onClick.AddListener(
+        enterButton->InitButton(
             [] { SceneController::Instance()->MoveScene(ConstValue::SCENENAME::WorldScene); });
     } else {
         engine::Log::Error("IntroScene: no enter button in '" + GetObject().Path() + "'");

@@ -4,12 +4,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
-#include "engine/ui/Button.h"
 #include "game/app/MainController.h"
+#include "game/ui/CommonButton.h"
 
 class IntroScene : public engine::Component {
   public:
-    engine::Button* enterButton = nullptr;
+    CommonButton* enterButton = nullptr;
     MainController* mainController = nullptr;
 
     /// Binds the enter button to the move to the world scene and starts the main controller;

@@ -5,7 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/app/SceneController.h"
 #include "game/data/TableController.h"
+#include "game/ui/PopupController.h"
 
 MB_REGISTER_COMPONENT(MainController);
 
@@ -26,10 +28,44 @@ void MainController::InitCache() {
             "MainController: no TableController on a scene object \"TableController\"; the "
             "tables are not loaded");
     }
+    engine::SceneObject* popupObject = engine::SceneObject::Find("PopupCanvas");
+    auto* popups = popupObject != nullptr ? popupObject->GetComponent<PopupController>() : nullptr;
+    if (popups != nullptr) {
+        popups->Init();
+    } else {
+        engine::Log::Error(
+            "MainController: no PopupController on a scene object \"PopupCanvas\"; no popup "
+            "can open");
+    }
     _userInfo = std::make_unique<UserInfo>();
 }
 
-void MainController::Update() {}
+void MainController::Update() {
+    if (!engine::Input::BackKeyDown()) {
+        return;
+    }
+    PopupController* popups = PopupController::instance;
+    if (popups == nullptr) {
+        return;
+    }
+    if (SceneController::Instance()->curScene != ConstValue::SCENENAME::WorldScene) {
+        if (popups->IsPopupOpen()) {
+            popups->CurPopupOpen()->ClosePopup(true);
+        }
+        return;
+    }
+    // On the world map the inventory and the shop are pages rather than dialogs: the back key
+    // passes over them and asks whether to quit.
+    for (const PopupBase* open : popups->GetOpenPopupList()) {
+        if (open->GetPopupType() != E_POPUP::Inven && open->GetPopupType() != E_POPUP::Shop) {
+            popups->CurPopupOpen()->ClosePopup(true);
+            return;
+        }
+    }
+    if (PopupBase* quit = popups->GetPopup<PopupBase>(E_POPUP::Quit)) {
+        quit->OpenPopup();
+    }
+}
 
 void MainController::OnDestroy() {
     if (instance == this) {

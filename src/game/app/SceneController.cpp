@@ -7,11 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "game/app/MainController.h"
 #include "game/app/SoundController.h"
 #include "game/data/DataTable.h"
 #include "game/data/TableController.h"
 #include "game/player/PlayerPrefsData.h"
+#include "game/ui/PopupController.h"
 
 MB_REGISTER_COMPONENT(SceneController, [](engine::ComponentFields<SceneController>& f) {
     f.Add("loading", &SceneController::loading)
@@ -81,6 +83,7 @@ void SceneController::MoveScene(ConstValue::SCENENAME scene) {
                            " has no name; nothing is loaded");
         return;
     }
+    _sceneBeforeMove = curScene;
     StartTask("StartLoadScene", StartLoadScene(scene, sound));
     curScene = scene;
     engine::Time::SetScale(1);
@@ -112,7 +115,9 @@ engine::FrameTask SceneController::StartLoadScene(ConstValue::SCENENAME scene,
         loading->SetActive(false);
     }
     if (_op->Failed()) {
-        co_return;  // the loader has said why; the scene we were in stays
+        // The loader has said why. The scene we were in stays, and so does its name.
+        curScene = _sceneBeforeMove;
+        co_return;
     }
     ApplyPictureSettings();
 }
@@ -126,6 +131,13 @@ void SceneController::ApplyPictureSettings() {
         ChangeContrast(contrast);
         ChangeSaturation(saturation);
         ChangeGraphicMode(graphicBaseMode);
+    }
+    // The popup canvas outlives the scenes; its old camera went with the old scene.
+    engine::Canvas* popupCanvas =
+        PopupController::instance != nullptr ? PopupController::instance->canvas : nullptr;
+    if (popupCanvas != nullptr &&
+        popupCanvas->RenderMode() == engine::CanvasRenderMode::ScreenSpaceCamera) {
+        popupCanvas->SetWorldCamera(camera);
     }
 }
 

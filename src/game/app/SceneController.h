@@ -63,6 +63,9 @@ class SceneController : public Singleton<SceneController> {
     void Awake() override;
 
   private:
-    /// Finds "Main Camera" and re-applies the picture settings to its colour grading.
+    /// Finds "Main Camera", re-applies the picture settings to its colour grading and gives it
+    /// to the popup canvas.
     void ApplyPictureSettings();
+
+    ConstValue::SCENENAME _sceneBeforeMove = ConstValue::SCENENAME::IntroScene;
 };

@@ -21,8 +21,8 @@
 #include "game/app/MainController.h"
 #include "game/battle/DamageTextController.h"
 #include "game/battle/EnemyController.h"
-#include "game/battle/HudLookups.h"
 #include "game/battle/MyTankController.h"
+#include "game/battle/Popup_Pause.h"
 #include "game/battle/UIController.h"
 #include "game/combat/MyTank.h"
 #include "game/combat/TankInfo.h"
@@ -30,6 +30,8 @@
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
 #include "game/player/UserInfo.h"
+#include "game/ui/PopupController.h"
+#include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(GameController);
 
@@ -37,9 +39,8 @@ namespace {
 
 using E_GAMESTATE = GameController::E_GAMESTATE;
 
-engine::Transform* ChildByPath(engine::Transform* root,
-                               std::initializer_list<std::string_view> path) {
-    return hud::ChildByPath(root, path);
+engine::Transform* ChildByPath(engine::Transform* root, const std::vector<std::string>& path) {
+    return CustomUtils::Utils::GetChildByPath(root, path);
 }
 
 }  // namespace
@@ -62,11 +63,12 @@ void GameController::OnDestroy() {
 }
 
 void GameController::InitCache() {
-    engine::Transform* mainCanvas = hud::TankCanvas();
+    engine::Transform* mainCanvas = CustomUtils::Utils::GetTankCanvasTrans();
     if (engine::Transform* area = ChildByPath(mainCanvas, {"TankArea"})) {
         _tankController = area->GetObject().GetComponent<MyTankController>();
     }
-    if (engine::Canvas* uiCanvas = hud::CanvasOf(ConstValue::SORTLAYER_ORDER::UICanvas)) {
+    if (engine::Canvas* uiCanvas =
+            CustomUtils::Utils::GetCanvas(ConstValue::SORTLAYER_ORDER::UICanvas)) {
         if (engine::Transform* panel = ChildByPath(&uiCanvas->GetTransform(), {"UIPanel"})) {
             _uiController = panel->GetObject().AddComponent<UIController>();
         }
@@ -77,10 +79,12 @@ void GameController::InitCache() {
     if (_uiController != nullptr) {
         _uiController->Del_RandomTank = [this] { OnEvent_RankdomTank(); };
     }
-    if (engine::Canvas* damage = hud::CanvasOf(ConstValue::SORTLAYER_ORDER::DamageTextCanvas)) {
+    if (engine::Canvas* damage =
+            CustomUtils::Utils::GetCanvas(ConstValue::SORTLAYER_ORDER::DamageTextCanvas)) {
         _damageTextController = damage->GetComponent<DamageTextController>();
     }
-    if (engine::Canvas* popups = hud::CanvasOf(ConstValue::SORTLAYER_ORDER::PopupCanvas)) {
+    if (engine::Canvas* popups =
+            CustomUtils::Utils::GetCanvas(ConstValue::SORTLAYER_ORDER::PopupCanvas)) {
         if (engine::SceneObject* camera = engine::SceneObject::Find("Main Camera")) {
             popups->SetWorldCamera(camera->GetComponent<engine::Camera>());
         }
@@ -160,7 +164,7 @@ engine::FrameTask GameController::ResetGame() {
     _lastSecond = -1;
 
     _bgArray.clear();
-    if (engine::Canvas* bg = hud::CanvasOf(ConstValue::SORTLAYER_ORDER::BgCanvas)) {
+    if (engine::Canvas* bg = CustomUtils::Utils::GetCanvas(ConstValue::SORTLAYER_ORDER::BgCanvas)) {
         engine::Transform& bgTrans = bg->GetTransform();
         const std::size_t n = bgTrans.ChildCount();
         const int chapter = MainController::instance->curStage->chapter;
@@ -211,7 +215,9 @@ void GameController::ChangeState(E_GAMESTATE newState) {
 }
 
 void GameController::ClosePausePopup() {
-    // TODO(popups): _popup_pause->ClosePopup(false) once Popup_Pause joins the build.
+    if (Popup_Pause* popup = _popup_pause.Get()) {
+        popup->ClosePopup(false);
+    }
 }
 
 void GameController::SetState(E_GAMESTATE newState) {
@@ -237,8 +243,14 @@ void GameController::SetState(E_GAMESTATE newState) {
             engine::Time::SetScale(1);
             break;
         case E_GAMESTATE::E_PAUSE:
-            // TODO(popups): _popup_pause = PopupController::instance->GetPopup<Popup_Pause>(
-            // E_POPUP::Pause, nullptr, nullptr), then its OpenPopup().
+            if (PopupController::instance != nullptr) {
+                Popup_Pause* popup =
+                    PopupController::instance->GetPopup<Popup_Pause>(E_POPUP::Pause);
+                _popup_pause = engine::MakeWeak(popup);
+                if (popup != nullptr) {
+                    popup->OpenPopup();
+                }
+            }
             engine::Time::SetScale(0);
             break;
         case E_GAMESTATE::E_SUC:

@@ -9,9 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/GameController.h"
-#include "game/battle/HudLookups.h"
 #include "game/data/ConstValue.h"
 #include "game/data/TableController.h"
+#include "game/ui/CommonButton.h"
+#include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(TankUpgradeButton, &TankUpgradeButton::DescribeFields);
 
@@ -37,8 +38,11 @@ void TankUpgradeButton::DescribeFields(engine::ComponentFields<TankUpgradeButton
 void TankUpgradeButton::SetTankData(const InvenTankData& record) {
     if (!bInit) {
         bInit = true;
+        _myButton = GetComponent<CommonButton>();
         _myButtonImage = GetComponent<engine::Image>();
-        hud::BindClick(&GetObject(), [this] { OnButtonDownUpgrade(); });
+        if (_myButton != nullptr) {
+            _myButton->InitButton([this] { OnButtonDownUpgrade(); });
+        }
     }
     _tankInfo = record;
     SetText(tankLevel, engine::Format("LV.{0}", record.level));
@@ -46,7 +50,7 @@ void TankUpgradeButton::SetTankData(const InvenTankData& record) {
         const TankBaseData* row =
             TableController::instance->dataTable->dic_TankBaseData.find(record.tableIndex);
         if (row != nullptr) {
-            if (auto sprite = hud::AtlasSprite("TanksAtlas", row->imageStr)) {
+            if (auto sprite = CustomUtils::Utils::GetImageInAtlas("TanksAtlas", row->imageStr)) {
                 tankImage->SetSprite(std::move(sprite));
                 tankImage->SetNativeSize();
             }
@@ -95,7 +99,7 @@ void TankUpgradeButton::RefreshUI() {
         return;
     }
     _upgradeFee = ConstValue::ReinforceFee[static_cast<std::size_t>(L)];
-    SetText(tankUpgradeFee, hud::CommaFormat(_upgradeFee));
+    SetText(tankUpgradeFee, CustomUtils::Utils::GetCommaFormat(_upgradeFee));
     if (_block != nullptr) {
         _block->SetActive(game->tempGameBalance < _upgradeFee);
     }

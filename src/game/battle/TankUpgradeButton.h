@@ -17,6 +17,8 @@ template <class T>
 class ComponentFields;
 }  // namespace engine
 
+class CommonButton;
+
 class TankUpgradeButton : public engine::Component {
   public:
     engine::Action<int> Del_ReinForceTank;
@@ -49,6 +51,7 @@ class TankUpgradeButton : public engine::Component {
     void OnButtonDownUpgrade();
 
     std::optional<InvenTankData> _tankInfo;
+    CommonButton* _myButton = nullptr;
     engine::Image* _myButtonImage = nullptr;
     std::int64_t _upgradeFee = 0;
     std::int32_t _tankCount = 0;

@@ -15,29 +15,25 @@
 #include "game/app/MainController.h"
 #include "game/app/SceneController.h"
 #include "game/battle/GameController.h"
-#include "game/battle/HudLookups.h"
 #include "game/battle/TankUpgradeButton.h"
 #include "game/combat/MyTank.h"
 #include "game/data/ConstValue.h"
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
+#include "game/ui/CommonButton.h"
+#include "game/ui/PopupController.h"
+#include "game/ui/Utils.h"
 
 namespace {
 
-engine::Transform* Child(engine::Transform* root, std::initializer_list<std::string_view> path) {
-    return hud::ChildByPath(root, path);
+engine::Transform* Child(engine::Transform* root, const std::vector<std::string>& path) {
+    return CustomUtils::Utils::GetChildByPath(root, path);
 }
 
 template <class T>
-T* ComponentAt(engine::Transform* root, std::initializer_list<std::string_view> path) {
-    engine::Transform* found = hud::ChildByPath(root, path);
+T* ComponentAt(engine::Transform* root, const std::vector<std::string>& path) {
+    engine::Transform* found = CustomUtils::Utils::GetChildByPath(root, path);
     return found != nullptr ? found->GetObject().GetComponent<T>() : nullptr;
-}
-
-engine::SceneObject* ObjectAt(engine::Transform* root,
-                              std::initializer_list<std::string_view> path) {
-    engine::Transform* found = hud::ChildByPath(root, path);
-    return found != nullptr ? &found->GetObject() : nullptr;
 }
 
 void SetText(engine::Text* text, std::string value) {
@@ -51,12 +47,12 @@ void SetText(engine::Text* text, std::string value) {
 void UIController::InitCache() {
     engine::Transform* own = &GetTransform();
     engine::Transform* bottom = Child(own, {"BottomUI"});
-    _randomTankButton = ObjectAt(bottom, {"RandomButton"});
+    _randomTankButton = ComponentAt<CommonButton>(bottom, {"RandomButton"});
     _randomTankFee = ComponentAt<engine::Text>(bottom, {"RandomButton", "feebg", "feetext"});
     if (engine::Transform* lack = Child(bottom, {"RandomButton", "LackGoldMessageBox"})) {
         _goldLackObj = &lack->GetObject();
     }
-    _refundButton = ObjectAt(bottom, {"RefundButton"});
+    _refundButton = ComponentAt<CommonButton>(bottom, {"RefundButton"});
     _refundTankFee = ComponentAt<engine::Text>(bottom, {"RefundButton", "feebg", "feetext"});
     _tankReinforceButton.clear();
     if (engine::Transform* group = Child(bottom, {"UpgradeGroup"})) {
@@ -76,19 +72,19 @@ void UIController::InitCache() {
     _spareTimeCircle =
         ComponentAt<engine::Image>(top, {"Stageinfo", "Bottonbg", "SpareTimeCircle"});
     _jewel = ComponentAt<engine::Text>(top, {"JewelInfo", "BackBG", "JewelText"});
-    _jewelButton = ObjectAt(top, {"JewelInfo", "BackBG", "Button"});
+    _jewelButton = ComponentAt<CommonButton>(top, {"JewelInfo", "BackBG", "Button"});
     _balance = ComponentAt<engine::Text>(top, {"GoldInfo", "BackBG", "GoldText"});
-    _balanceButton = ObjectAt(top, {"GoldInfo", "BackBG", "Button"});
+    _balanceButton = ComponentAt<CommonButton>(top, {"GoldInfo", "BackBG", "Button"});
     engine::Transform* gameButtons = Child(top, {"SubInfo", "GameButtons"});
     _gameButtonDownAnim = ComponentAt<engine::AnimationPlayer>(gameButtons, {"Down"});
-    _homeButton = ObjectAt(gameButtons, {"Down", "btn_Home"});
-    _playButton = ObjectAt(gameButtons, {"Down", "btn_Play"});
-    _timeScaleButton = ObjectAt(gameButtons, {"Down", "btn_TimeScale"});
-    _settingButton = ObjectAt(gameButtons, {"Down", "btn_Setting"});
-    _showButton = ObjectAt(gameButtons, {"ShowButton"});
+    _homeButton = ComponentAt<CommonButton>(gameButtons, {"Down", "btn_Home"});
+    _playButton = ComponentAt<CommonButton>(gameButtons, {"Down", "btn_Play"});
+    _timeScaleButton = ComponentAt<CommonButton>(gameButtons, {"Down", "btn_TimeScale"});
+    _settingButton = ComponentAt<CommonButton>(gameButtons, {"Down", "btn_Setting"});
+    _showButton = ComponentAt<CommonButton>(gameButtons, {"ShowButton"});
     _downArrow = Child(gameButtons, {"ShowButton", "ShowButtonArrow"});
     _inOutText = ComponentAt<engine::Text>(top, {"SubInfo", "InputGold", "in_output"});
-    SetText(_refundTankFee, hud::CommaFormat(ConstValue::REFUND_AMOUNT));
+    SetText(_refundTankFee, CustomUtils::Utils::GetCommaFormat(ConstValue::REFUND_AMOUNT));
     _countDownTitle =
         ComponentAt<engine::Text>(own, {"Block", "bgimage", "CountDown", "CountDownTitle"});
     _countDownStage =
@@ -111,10 +107,14 @@ void UIController::Init() {
     InitCache();
     InitLocalize();
     if (_randomTankButton != nullptr) {
-        hud::BindClick(_randomTankButton, [this] { OnButtonDown_RandomTank(); });
+        if (_randomTankButton != nullptr) {
+            _randomTankButton->InitButton([this] { OnButtonDown_RandomTank(); });
+        }
     }
     if (_refundButton != nullptr) {
-        hud::BindClick(_refundButton, [this] { OnButtonDown_RecycleTank(); });
+        if (_refundButton != nullptr) {
+            _refundButton->InitButton([this] { OnButtonDown_RecycleTank(); });
+        }
     }
     const int deck = MainController::instance->selectedDeck;
     for (std::size_t i = 0; i < _tankReinforceButton.size(); ++i) {
@@ -131,19 +131,29 @@ void UIController::Init() {
     _bShowButtonsHold = false;
     sBuilder.str("");
     if (_showButton != nullptr) {
-        hud::BindClick(_showButton, [this] { OnButtonDown_ShowButton(); });
+        if (_showButton != nullptr) {
+            _showButton->InitButton([this] { OnButtonDown_ShowButton(); });
+        }
     }
     if (_homeButton != nullptr) {
-        hud::BindClick(_homeButton, [this] { OnButtonDown_Home(); });
+        if (_homeButton != nullptr) {
+            _homeButton->InitButton([this] { OnButtonDown_Home(); });
+        }
     }
     if (_timeScaleButton != nullptr) {
-        hud::BindClick(_timeScaleButton, [this] { OnButtonDown_TimeScale(); });
+        if (_timeScaleButton != nullptr) {
+            _timeScaleButton->InitButton([this] { OnButtonDown_TimeScale(); });
+        }
     }
     if (_settingButton != nullptr) {
-        hud::BindClick(_settingButton, [this] { OnButtonDown_Setting(); });
+        if (_settingButton != nullptr) {
+            _settingButton->InitButton([this] { OnButtonDown_Setting(); });
+        }
     }
-    for (engine::SceneObject* idle : {_jewelButton, _balanceButton, _playButton}) {
-        hud::BindClick(idle, [] {});
+    for (CommonButton* idle : {_jewelButton, _balanceButton, _playButton}) {
+        if (idle != nullptr) {
+            idle->InitButton([] {});
+        }
     }
     StartTask("ResetGame", ResetGame());
 }
@@ -183,7 +193,7 @@ void UIController::RefreshBottomUI() {
         return;
     }
     const std::int64_t fee = game->nextTankFee();
-    SetText(_randomTankFee, hud::CommaFormat(fee));
+    SetText(_randomTankFee, CustomUtils::Utils::GetCommaFormat(fee));
     const bool lack = game->tempGameBalance < fee;
     if (_goldLackObj != nullptr) {
         _goldLackObj->SetActive(lack);
@@ -195,12 +205,12 @@ void UIController::RefreshBottomUI() {
     }
 }
 
-void UIController::SetButtonSprite(engine::SceneObject* button, std::string_view spriteName) {
+void UIController::SetButtonSprite(CommonButton* button, std::string_view spriteName) {
     if (button == nullptr) {
         return;
     }
     if (auto* image = button->GetComponent<engine::Image>()) {
-        if (auto sprite = hud::AtlasSprite("CommonUIAtlas", spriteName)) {
+        if (auto sprite = CustomUtils::Utils::GetImageInAtlas("CommonUIAtlas", spriteName)) {
             image->SetSprite(std::move(sprite));
         }
     }
@@ -290,8 +300,13 @@ void UIController::OnButtonDown_Setting() {
     if (_bShowButtonsHold) {
         return;
     }
-    // TODO(popups): move PopupController::instance's block layer to the last place among its
-    // siblings, then GetPopup(E_POPUP::Option) and OpenPopup() it.
+    if (PopupController::instance == nullptr) {
+        return;
+    }
+    PopupController::instance->BlockToLast();
+    if (PopupBase* popup = PopupController::instance->GetPopup<PopupBase>(E_POPUP::Option)) {
+        popup->OpenPopup();
+    }
 }
 
 engine::FrameTask UIController::ReadyGame() {
@@ -361,10 +376,11 @@ void UIController::RefreshTopUI() {
         _inOutText->SetColor(_inOutBalance < 0 ? ConstValue::LOWERCOLOR : ConstValue::UPPERCOLOR);
     }
     if (GameController::instance != nullptr) {
-        SetText(_balance, hud::CommaFormat(GameController::instance->tempGameBalance));
+        SetText(_balance,
+                CustomUtils::Utils::GetCommaFormat(GameController::instance->tempGameBalance));
     }
     if (SaveData::baseData != nullptr) {
-        SetText(_jewel, hud::CommaFormat(SaveData::baseData->curGem));
+        SetText(_jewel, CustomUtils::Utils::GetCommaFormat(SaveData::baseData->curGem));
     }
 }
 

@@ -20,6 +20,7 @@ class Text;
 class Transform;
 }  // namespace engine
 
+class CommonButton;
 class MyTank;
 class TankUpgradeButton;
 
@@ -82,13 +83,13 @@ class UIController : public BaseController {
     void OnButtonDown_TimeScale();
     void OnButtonDown_Setting();
     engine::FrameTask CoEndButtonAnimtion(float clipLength);
-    void SetButtonSprite(engine::SceneObject* button, std::string_view spriteName);
+    void SetButtonSprite(CommonButton* button, std::string_view spriteName);
 
     MyTank* _selectTank = nullptr;
-    engine::SceneObject* _randomTankButton = nullptr;
+    CommonButton* _randomTankButton = nullptr;
     engine::Text* _randomTankFee = nullptr;
     engine::SceneObject* _goldLackObj = nullptr;
-    engine::SceneObject* _refundButton = nullptr;
+    CommonButton* _refundButton = nullptr;
     engine::Text* _refundTankFee = nullptr;
     std::vector<TankUpgradeButton*> _tankReinforceButton;
     engine::SceneObject* _uiBlock = nullptr;
@@ -96,20 +97,20 @@ class UIController : public BaseController {
     engine::Text* _stageNum = nullptr;
     engine::Text* _spareTime = nullptr;
     engine::Image* _spareTimeCircle = nullptr;
-    engine::SceneObject* _jewelButton = nullptr;
+    CommonButton* _jewelButton = nullptr;
     engine::Text* _jewel = nullptr;
-    engine::SceneObject* _balanceButton = nullptr;
+    CommonButton* _balanceButton = nullptr;
     engine::Text* _balance = nullptr;
     engine::Text* _inOutText = nullptr;
     engine::AnimationPlayer* _gameButtonDownAnim = nullptr;
     engine::Transform* _downArrow = nullptr;
     bool _bShowButtons = false;
     bool _bShowButtonsHold = false;
-    engine::SceneObject* _showButton = nullptr;
-    engine::SceneObject* _homeButton = nullptr;
-    engine::SceneObject* _playButton = nullptr;
-    engine::SceneObject* _timeScaleButton = nullptr;
-    engine::SceneObject* _settingButton = nullptr;
+    CommonButton* _showButton = nullptr;
+    CommonButton* _homeButton = nullptr;
+    CommonButton* _playButton = nullptr;
+    CommonButton* _timeScaleButton = nullptr;
+    CommonButton* _settingButton = nullptr;
     std::int32_t _beforeTime = -1;
     std::int64_t _inOutBalance = 0;
     std::ostringstream sBuilder;

@@ -12,6 +12,7 @@
 #include "engine/text/StringFormat.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/app/MainController.h"
 #include "game/data/DataTable.h"
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
@@ -273,13 +274,20 @@ int Utils::GetRandomPieceIndex(int randomIndex) {
 }
 
 std::vector<RewardItem> Utils::GetRewardItemList(bool isResult, int beforeStar, int star) {
-    // TODO(shell): the current stage is MainController::instance->curStage; read it here when
-    // MainController exists: return GetRewardItemList(MainController::instance->curStage, ...).
-    (void)isResult;
-    (void)beforeStar;
-    (void)star;
-    engine::Log::Error("Utils: GetRewardItemList needs the current stage");
-    return {};
+    const MainController* main = MainController::instance;
+    if (main == nullptr || !main->curStage.has_value()) {
+        engine::Log::Error("Utils: reward lines asked for without a current stage");
+        return {};
+    }
+    const DataTable* tables = Tables();
+    const StageData* row =
+        tables != nullptr ? tables->dic_StageData.find(main->curStage->stageIndex) : nullptr;
+    if (row == nullptr) {
+        engine::Log::Error("Utils: the stage table has no stage " +
+                           std::to_string(main->curStage->stageIndex));
+        return {};
+    }
+    return GetRewardItemList(*row, isResult, beforeStar, star);
 }
 
 std::vector<RewardItem> Utils::GetRewardItemList(const StageData& stage, bool isResult,

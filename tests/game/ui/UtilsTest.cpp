@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
+#include "game/app/MainController.h"
 #include "game/player/PlayerTest.h"
 #include "game/ui/PopupTest.h"
 #include "game/ui/Popup_Warning.h"
@@ -279,6 +280,22 @@ TEST_F(RewardListTest, PieceDrawsOfNothingAreLeftOut) {
         EXPECT_LE(list[1].value, 9);
         EXPECT_EQ(list[1].valueMax, list[1].value);
     }
+}
+
+TEST_F(RewardListTest, TheCurrentStageIsTheChosenOne) {
+    auto* main = Make("MainController")->AddComponent<MainController>();
+    MainController::instance = main;
+    {
+        engine::ScopedLogCapture log;
+        EXPECT_TRUE(Utils::GetRewardItemList(true, 0, 3).empty());
+        EXPECT_TRUE(log.Contains("without a current stage"));
+    }
+    table.dic_StageData.insert(full.stageIndex, full);
+    main->curStage = StageData{};
+    main->curStage->stageIndex = full.stageIndex;  // the table's row is the one read
+    EXPECT_EQ(Utils::GetRewardItemList(true, 0, 3),
+              (std::vector<RewardItem>{gold1, gems2, pieces3, clearGold, clearPieces}));
+    MainController::instance = nullptr;
 }
 
 TEST_F(RewardListTest, AMissingPieceRowIsReportedAndSkipped) {

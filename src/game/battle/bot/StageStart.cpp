@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "game/app/MainController.h"
 #include "game/app/SceneController.h"
 #include "game/data/ConstValue.h"
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
+#include "game/ui/Utils.h"
 
 bool StageStart::Start(int stageNumber, int deck) {
     if (MainController::instance == nullptr || TableController::instance == nullptr ||
@@ -31,14 +31,14 @@ bool StageStart::Start(int stageNumber, int deck) {
     }
     MainController::instance->curStage = *stage;
     MainController::instance->selectedDeck = deck;
-    // TODO(popups): CustomUtils::Utils::MoveToGame(nullptr, <move to the battle>) once the
-    // utilities are merged; until then the same fuel payment is made here.
-    if (!SaveData::baseData->SetFuel(-ConstValue::FUEL_VALUE_PER_STAGE, false)) {
+    bool paid = false;
+    CustomUtils::Utils::MoveToGame({}, [&paid] {
+        paid = true;
+        SceneController::Instance()->MoveScene(ConstValue::SCENENAME::MainScene);
+    });
+    if (!paid) {
         engine::Log::Warning("StageStart: not enough fuel for stage " +
                              std::to_string(stageNumber));
-        return false;
     }
-    SaveData::baseData->SetFuelLastChargeTime(engine::Clock::Now(), false);
-    SceneController::Instance()->MoveScene(ConstValue::SCENENAME::MainScene);
-    return true;
+    return paid;
 }

@@ -5,7 +5,8 @@
 class StageStart {
   public:
     /// Chooses stage `stageNumber` (from 1) and `deck`, pays the stage's fuel and starts
-    /// loading the battle scene. False (logged) when the game has not started up, the stage
-    /// does not exist or the fuel does not cover it; nothing changes then.
+    /// loading the battle scene. False (logged) when the game has not started up or the stage
+    /// or deck does not exist (nothing changes), or when the fuel does not cover it (the stage
+    /// stays chosen and the lack-of-fuel warning shows, as on the world map).
     static bool Start(int stageNumber, int deck = 0);
 };

@@ -80,12 +80,13 @@ TEST_F(DebuffAttackTest, AStopTakesEffectOnceAtTheHitAndLastsTheRowsDuring) {
 }
 
 TEST_F(DebuffAttackTest, AOneTimeEffectWithATickTimeNeedsAFirstStepThatLong) {
+    // No frame is longer than a third of a second, so a tick time of 1 s or more means never.
     struct Case {
         int continuousTime;
         double firstStep;
         int expected;
     };
-    const Case cases[] = {{1, 0.25, 0}, {1, 1.0, 1}, {2, 1.0, 0}};
+    const Case cases[] = {{0, 0.25, 1}, {1, 0.25, 0}, {1, 1.0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.continuousTime);
         effects = 0;

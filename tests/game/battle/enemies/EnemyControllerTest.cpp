@@ -8,7 +8,7 @@
 #include "engine/anim/ParticleEffect.h"
 #include "engine/ui/LayoutRect.h"
 #include "game/battle/EnemyGhost.h"
-#include "tests/game/battle/enemies/EnemyField.h"
+#include "game/battle/enemies/EnemyField.h"
 
 namespace enemy_test {
 namespace {

@@ -32,7 +32,7 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-inline constexpr double kStep = 1.0 / 64.0;
+inline constexpr double kFieldStep = 1.0 / 64.0;
 
 // Monsters of the test table.
 inline constexpr int kSlime = 1;   // ground, Hp 100 + 20 per level, speed 1
@@ -91,7 +91,7 @@ class EnemyField : public engine::test::EngineTest {
         engine::Resources::SetInstance(nullptr);
     }
 
-    void Frames(int count) { engine::test::EngineTest::Frames(count, kStep); }
+    void Frames(int count) { engine::test::EngineTest::Frames(count, kFieldStep); }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 64.0 + 0.5)); }
 
     void AddMonster(int index, const std::string& name, int hp, int increase, float speed,
@@ -142,7 +142,7 @@ class EnemyField : public engine::test::EngineTest {
 
     engine::ScopedPrefs prefs;
     engine::testing::TempAssetRoot scratch;
-    engine::Resources resources{{scratch.Path(), MB_SOURCE_ASSETS_DIR}};
+    engine::Resources resources{{scratch.Path(), MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR}};
     DataTable table;
     std::vector<std::unique_ptr<TankInfo>> records;
     SceneObject* parents = nullptr;

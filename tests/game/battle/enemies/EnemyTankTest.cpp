@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/physics/BoxArea.h"
+#include "engine/resources/Sprite.h"
+#include "game/battle/enemies/EnemyField.h"
 #include "game/combat/DebuffAttack.h"
-#include "tests/game/battle/enemies/EnemyField.h"
 
 namespace enemy_test {
 namespace {
@@ -68,6 +69,73 @@ TEST_F(EnemyTankTest, AfterTheLastWayPointTheEnemyGoesRoundTheLoopAgain) {
     }
     EXPECT_EQ(passed, (std::vector<int>{1, 2, 3, 0, 1, 2, 3, 0, 1, 2}));
     EXPECT_EQ(At(enemy), WayPoint(1));
+}
+
+// An atlas of chapter 9 with the twelve walking frames of the slime, each a pixel of its own.
+void WriteWalkingAtlas(const engine::testing::TempAssetRoot& root) {
+    std::string sprites;
+    int x = 0;
+    for (const char* facing : {"front", "back", "right", "left"}) {
+        for (int frame = 1; frame <= 3; ++frame, ++x) {
+            sprites += std::string(sprites.empty() ? "" : ", ") + R"({"name": "enemy_Slime_)" +
+                       facing + "_" + std::to_string(frame) + R"(", "x": )" + std::to_string(x) +
+                       R"(, "y": 0, "w": 1, "h": 1})";
+        }
+    }
+    root.WritePng("Atlases/Monsters_chapter9.png", 12, 1, 4,
+                  engine::testing::TempAssetRoot::Pattern(12, 1, 4));
+    root.Write("Atlases/Monsters_chapter9.json",
+               R"({"image": "Monsters_chapter9.png", "sprites": [)" + sprites + "]}");
+}
+
+TEST_F(EnemyTankTest, TheWalkingFramesFollowTheDirectionOfEachSegment) {
+    WriteWalkingAtlas(scratch);
+    EnemyTank* enemy = Spawn(kSlime, 0, 9);
+    const auto shown = [&] { return enemy->tankImage()->GetSprite()->Name(); };
+    EXPECT_EQ(shown(), "enemy_Slime_back_1") << "walking up the screen shows the back at once";
+
+    // Frames change every 0.15 s (ten steps of 1/64 s), cycling 1, 2, 3.
+    std::vector<std::string> changes;
+    std::vector<int> changeSteps;
+    std::string last = shown();
+    for (int step = 1; step < 128 + 4 * 256; ++step) {
+        Frames(1);
+        if (shown() != last) {
+            last = shown();
+            changes.push_back(last);
+            changeSteps.push_back(step);
+        }
+    }
+    ASSERT_GE(changes.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(changes.begin(), changes.begin() + 3),
+              (std::vector<std::string>{"enemy_Slime_back_2", "enemy_Slime_back_3",
+                                        "enemy_Slime_back_1"}));
+    for (std::size_t i = 1; i < changeSteps.size(); ++i) {
+        EXPECT_EQ(changeSteps[i] - changeSteps[i - 1], 10) << "change " << i;
+    }
+    // Right along the bottom, up the right side, left along the top, down the left side.
+    const auto facingAt = [&](int step) {
+        std::string facing;
+        for (std::size_t i = 0; i < changeSteps.size() && changeSteps[i] <= step; ++i) {
+            facing = changes[i].substr(std::string("enemy_Slime_").size());
+            facing = facing.substr(0, facing.find('_'));
+        }
+        return facing;
+    };
+    EXPECT_EQ(facingAt(120), "back");
+    EXPECT_EQ(facingAt(128 + 250), "right");
+    EXPECT_EQ(facingAt(128 + 256 + 250), "back");
+    EXPECT_EQ(facingAt(128 + 512 + 250), "left");
+    EXPECT_EQ(facingAt(128 + 768 + 250), "front");
+}
+
+TEST_F(EnemyTankTest, AMissingWalkingSpriteLeavesThePreviousOne) {
+    WriteWalkingAtlas(scratch);
+    AddMonster(9, "Ghoul", 100, 0, 1.0f, false);  // the atlas has no frames of it
+    EnemyTank* enemy = Spawn(9, 0, 9);
+    EXPECT_EQ(enemy->tankImage()->GetSprite(), nullptr);
+    Frames(40);
+    EXPECT_EQ(enemy->tankImage()->GetSprite(), nullptr);
 }
 
 TEST_F(EnemyTankTest, APausedBattleStopsTheWalk) {

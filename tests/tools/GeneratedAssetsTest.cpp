@@ -1,0 +1,186 @@
+// The generated assets hold every picture and sound the game asks for: what the scenes,
+// templates and animation files reference, what the tables name (tank pictures and sounds,
+// each chapter's monsters and backgrounds) and the fixed names the game's code uses. Atlases
+// load through the game's loader and their sprites do not overlap.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GeneratedAssets.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/data/ConstValue.h"
+#include "game/data/DataTable.h"
+
+namespace assetgen::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceAssets = MB_SOURCE_ASSETS_DIR;
+const fs::path kBuildAssets = MB_BUILD_ASSETS_DIR;
+
+class GeneratedAssetsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        resources = new engine::Resources({kSourceAssets, kBuildAssets});
+        engine::Resources::SetInstance(resources);
+        table = new DataTable();
+        DataProblems problems;
+        loaded = table->LoadEveryTable(problems);
+        engine::Resources::SetInstance(nullptr);
+    }
+    static void TearDownTestSuite() {
+        delete table;
+        delete resources;
+        table = nullptr;
+        resources = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(loaded) << "the game's tables do not load"; }
+
+    static void ExpectSprite(const std::string& atlas, const std::string& sprite,
+                             const std::string& why) {
+        EXPECT_EQ(Unresolved(*resources, {atlas, sprite, false, why}), "") << why;
+    }
+    static void ExpectSound(const std::string& path, const std::string& why) {
+        EXPECT_EQ(Unresolved(*resources, {"", path, true, why}), "") << why;
+    }
+
+    static inline engine::Resources* resources = nullptr;
+    static inline DataTable* table = nullptr;
+    static inline bool loaded = false;
+};
+
+TEST_F(GeneratedAssetsTest, TheReferenceScanFindsSpriteAndSoundFieldsAndReportsMissingOnes) {
+    std::ifstream in(fs::path(MB_TEST_FIXTURES_DIR) / "tools/fixtures/References.json");
+    const std::vector<Reference> found =
+        FindReferences(nlohmann::json::parse(in), "References.json");
+    ASSERT_EQ(found.size(), 4u);  // the text field and the object with extra keys are not ones
+    std::vector<std::string> problems;
+    for (const Reference& r : found) {
+        problems.push_back(Unresolved(*resources, r));
+    }
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  "", "atlas \"CommonUIAtlas\" has no sprite \"common_icon_nothing\"", "", ""}));
+    EXPECT_EQ(found[3].where, "References.json: /roots/3/components/0/clip");
+}
+
+TEST_F(GeneratedAssetsTest, EverySpriteAndSoundTheAssetFilesReferenceExists) {
+    for (const Reference& r : FindReferencesUnder(kSourceAssets)) {
+        EXPECT_EQ(Unresolved(*resources, r), "") << r.where;
+    }
+}
+
+TEST_F(GeneratedAssetsTest, EveryGeneratedAtlasLoadsAndItsSpritesDoNotOverlap) {
+    int atlases = 0;
+    for (const auto& entry : fs::directory_iterator(kBuildAssets / "Atlases")) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        ++atlases;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        engine::ScopedLogCapture log;
+        ASSERT_NE(resources->LoadAtlas(name), nullptr)
+            << (log.Lines().empty() ? "" : log.Lines().back().text);
+        std::ifstream in(entry.path());
+        const nlohmann::json list = nlohmann::json::parse(in);
+        const auto& sprites = list["sprites"];
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            for (std::size_t j = i + 1; j < sprites.size(); ++j) {
+                const auto& a = sprites[i];
+                const auto& b = sprites[j];
+                const bool apart = a["x"].get<int>() + a["w"].get<int>() <= b["x"].get<int>() ||
+                                   b["x"].get<int>() + b["w"].get<int>() <= a["x"].get<int>() ||
+                                   a["y"].get<int>() + a["h"].get<int>() <= b["y"].get<int>() ||
+                                   b["y"].get<int>() + b["h"].get<int>() <= a["y"].get<int>();
+                EXPECT_TRUE(apart) << a["name"] << " overlaps " << b["name"];
+            }
+        }
+    }
+    EXPECT_GE(atlases, 5);
+}
+
+TEST_F(GeneratedAssetsTest, EveryTankKindHasItsPicturesBulletPieceIconAndSounds) {
+    for (const std::string_view kind : ConstValue::TankNameArray) {
+        for (const char* facing : {"left", "front", "right", "back"}) {
+            ExpectSprite("TanksAtlas", "unit_" + std::string(kind) + "_" + facing,
+                         "the tank's facings");
+        }
+    }
+    for (const auto& [index, tank] : table->dic_TankBaseData) {
+        const std::string why = "tank table row " + std::to_string(index);
+        ExpectSprite("TanksAtlas", tank.imageStr, why + ", Image");
+        ExpectSprite("Bullets", "bullet_" + std::to_string(index), why + ", its bullet");
+        ExpectSprite("CommonUIAtlas", "common_icon_piece_tank" + std::to_string(index + 1),
+                     why + ", its pieces");
+        if (tank.fire_sound != "none") {
+            ExpectSound("Sound/Effect/BulletFire/" + tank.fire_sound, why + ", fireSound");
+        }
+        if (tank.explosionSound != "-") {
+            ExpectSound("Sound/Effect/BulletFire/" + tank.explosionSound, why + ", explosionSound");
+        }
+    }
+}
+
+TEST_F(GeneratedAssetsTest, EveryChapterHasItsMonstersGhostAndBackgrounds) {
+    std::set<int> chapters;
+    for (const auto& [stageIndex, stage] : table->dic_StageData) {
+        chapters.insert(stage.chapter);
+        const std::string atlas = "Monsters_chapter" + std::to_string(stage.chapter);
+        std::vector<int> monsters(stage.appearEnemy.begin(), stage.appearEnemy.end());
+        for (const auto& [second, wave] : table->GetStageData(stage.chapter, stageIndex + 1)) {
+            monsters.insert(monsters.end(), wave.EnemyArray.begin(), wave.EnemyArray.end());
+        }
+        for (const int index : monsters) {
+            const MonsterData* monster = table->GetEnemies(index);
+            ASSERT_NE(monster, nullptr) << "stage " << stageIndex << " names monster " << index;
+            for (const char* facing : {"front", "back", "left", "right"}) {
+                for (int frame = 1; frame <= 3; ++frame) {
+                    ExpectSprite(
+                        atlas,
+                        "enemy_" + monster->Name + "_" + facing + "_" + std::to_string(frame),
+                        "stage " + std::to_string(stageIndex) + " shows " + monster->Name);
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(chapters.empty());
+    for (const int chapter : chapters) {
+        for (int frame = 1; frame <= 3; ++frame) {
+            ExpectSprite("Monsters_chapter" + std::to_string(chapter),
+                         "enemy_Ghost_front_" + std::to_string(frame), "the kill ghost");
+        }
+        for (int k = 1; k <= 3; ++k) {
+            ExpectSprite("", "Bg/stage" + std::to_string(chapter) + "_" + std::to_string(k),
+                         "battle background");
+        }
+    }
+}
+
+TEST_F(GeneratedAssetsTest, TheFixedNamesTheGameUsesExist) {
+    // Interface sprites the game's code names in "CommonUIAtlas".
+    for (const char* name :
+         {"common_button_blue_square2", "common_button_red_square2", "common_button_gray_square",
+          "common_button_darkgray_square", "common_button_blue_circle2",
+          "common_button_gray_circle", "common_icon_gold", "common_icon_gem", "common_icon_oil",
+          "common_icon_piece", "common_icon_air", "common_icon_ground"}) {
+        ExpectSprite("CommonUIAtlas", name, "named by the game's code");
+    }
+    // The fallback bullet, the wind tank's tornado sound, the fonts.
+    ExpectSprite("Bullets", "bullet_0", "the fallback bullet");
+    ExpectSound("Sound/Effect/BulletFire/23934 spooky wind blow-full", "the wind tank's tornado");
+    EXPECT_NE(resources->LoadFont("Fonts/DejaVuSans"), nullptr);
+    EXPECT_NE(resources->LoadFont("Fonts/DejaVuSans-Bold"), nullptr);
+    // One background per world map page.
+    for (std::size_t page = 0; page < table->dic_WorldMapData.size(); ++page) {
+        ExpectSprite("", "Bg/world_" + std::to_string(page), "world map page");
+    }
+}
+
+}  // namespace
+}  // namespace assetgen::test
