@@ -15,6 +15,7 @@
 #include "game/battle/GameController.h"
 #include "game/combat/DebuffAttack.h"
 #include "game/combat/TankInfo.h"
+#include "game/combat/TankSkillValue.h"
 
 MB_REGISTER_COMPONENT(EnemyTank);
 
@@ -41,11 +42,6 @@ std::array<std::string, 3> FrameNames(const std::string& monster, const char* fa
         names[i] = "enemy_" + monster + "_" + facing + "_" + std::to_string(i + 1);
     }
     return names;
-}
-
-// TODO(tanks): CustomUtils::Utils::GetBuffValue(tankinfo) once the skill value is merged.
-float SkillValue(TankInfo*) {
-    return 0;
 }
 
 bool IsStopOrSlow(BULLET_TYPE kind) {
@@ -243,7 +239,8 @@ void EnemyTank::Attacked(int damage, TankInfo* tankinfo, bool bDebuffAtack) {
                 break;
             case BULLET_TYPE::RIGIDSHOT: {
                 const int draw = engine::Random::Global().Range(0, 101);
-                const double chance = 100.0 * static_cast<double>(SkillValue(tankinfo));
+                const double chance =
+                    100.0 * static_cast<double>(TankSkillValue::GetBuffValue(tankinfo));
                 if (draw <= static_cast<int>(chance)) {
                     ApplyDebuff(damage, tankinfo);
                 }

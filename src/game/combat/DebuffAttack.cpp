@@ -7,17 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/combat/TankInfo.h"
+#include "game/combat/TankSkillValue.h"
 
 MB_REGISTER_COMPONENT(DebuffAttack);
-
-namespace {
-
-// TODO(tanks): CustomUtils::Utils::GetBuffValue(tankinfo) once the skill value is merged.
-float SkillValue(const TankInfo&) {
-    return 0;
-}
-
-}  // namespace
 
 void DebuffAttack::Init() {
     _elapsedTime_CotinuousAttack = 0;
@@ -36,7 +28,7 @@ void DebuffAttack::ResetDebuff(TankInfo* tankinfo, engine::Action<> OnEventDebuf
         return;
     }
     during = _tankinfo->tankBaseData.bulletTypeA == BULLET_TYPE::MOVE_DECREASE
-                 ? SkillValue(*_tankinfo)
+                 ? TankSkillValue::GetBuffValue(_tankinfo)
                  : _tankinfo->tankBaseData.during;
     StartTask("CoStartDebuff", CoStartDebuff());
 }
