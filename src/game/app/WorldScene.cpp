@@ -27,5 +27,3 @@ engine::FrameTask WorldScene::Loading() {
     }
     co_await engine::WaitSeconds(0.5f);
 }
-
-void WorldScene::OnDisable() {}

@@ -1,5 +1,4 @@
-// The world scene's starter: a short loading panel with three tips, then the world map and the
-// world interface come on.
+// The world scene's starter: a short loading panel with three tips, then the world map comes on.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -11,12 +10,10 @@ class WorldScene : public engine::Component {
     /// The world map controller's object, inactive in the scene until Loading switches it on.
     engine::SceneObject* worldMapController = nullptr;
 
-    /// Tips "Loading.", "Loading..", "Loading..." for 0.5 s each, then the world map and the
-    /// world interface on; scaled time.
+    /// Tips "Loading.", "Loading..", "Loading..." for 0.5 s each, then the world map on;
+    /// scaled time.
     engine::FrameTask Loading();
 
   protected:
     void Awake() override;
-    /// Hides the world interface, which lives on under the popup canvas.
-    void OnDisable() override;
 };

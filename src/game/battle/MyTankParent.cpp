@@ -145,7 +145,7 @@ engine::FrameTask MyTankParent::ResetGame() {
     }
 }
 
-engine::FrameTask MyTankParent::BulletPooling() {
+void MyTankParent::ReleaseBulletsAndBuffs() {
     for (std::size_t i = GetTransform().ChildCount(); i-- > 0;) {
         if (auto* bullet = GetTransform().GetChild(i)->GetObject().GetComponent<MyBullet>()) {
             bullet->Hide();
@@ -157,7 +157,20 @@ engine::FrameTask MyTankParent::BulletPooling() {
         }
     }
     dic_MybuffEffect.clear();
+}
+
+engine::FrameTask MyTankParent::BulletPooling() {
+    ReleaseBulletsAndBuffs();
     co_await engine::NextFrame();
+}
+
+void MyTankParent::StartBulletPooling() {
+    // A holder parked under an inactive free area cannot run tasks; its release cannot wait.
+    if (GetObject().ActiveInHierarchy()) {
+        StartTask("BulletPooling", BulletPooling());
+    } else {
+        ReleaseBulletsAndBuffs();
+    }
 }
 
 void MyTankParent::ShowBuff(BULLET_TYPE bulletType, bool binputBuff) {

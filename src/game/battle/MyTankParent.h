@@ -73,6 +73,8 @@ class MyTankParent : public engine::Component,
     engine::FrameTask ResetGame();
     /// Hides the bullets under the holder and removes its buff effects; one frame.
     engine::FrameTask BulletPooling();
+    /// Starts BulletPooling, or does its work at once when the holder is not active.
+    void StartBulletPooling();
     /// The tank's buff callback: plays (true) or stops the effect of a buff kind.
     void ShowBuff(BULLET_TYPE bulletType, bool binputBuff);
     /// The drag copy follows the pointer, started by name "CoMouseDrag".
@@ -84,6 +86,7 @@ class MyTankParent : public engine::Component,
     void OnPointerUp(engine::PointerEventData& data) override;
 
   private:
+    void ReleaseBulletsAndBuffs();
     /// Plays a particle object made from `from` on first use (hidden and shown again).
     void Replay(engine::SceneObject*& particle, const Template& from);
     /// The drag copy's check for "OutArea" areas under the pointer; tints the tank.

@@ -105,7 +105,7 @@ void TankBlock::SetTankBlockState(E_TANKBLOCK_STATE state, bool bReset) {
                         body->tankinfo() != nullptr &&
                         body->tankinfo()->tankBaseData.bulletTypeA == BULLET_TYPE::SATELLITE;
                 }
-                _myTank->StartTask("BulletPooling", _myTank->BulletPooling());
+                _myTank->StartBulletPooling();
             }
             if (bReset || beamLeaves) {
                 HideCellBullets();

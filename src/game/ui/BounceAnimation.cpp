@@ -24,6 +24,9 @@ void BounceAnimation::OnEnable() {
 }
 
 void BounceAnimation::PlayAni() {
+    if (!GetObject().ActiveInHierarchy()) {
+        return;  // not yet at rest anywhere; enabling starts the hop
+    }
     _ts->SetLocalPosition(_start);
     StopTask(_co);
     _co = StartTask("Position", Position());

@@ -18,7 +18,7 @@ class BounceAnimation : public engine::Component {
     float rePlayTime = 0;
 
     /// Back to the resting position, then a new hop after the current delay (none before the
-    /// first hop, `rePlayTime` once a hop has run).
+    /// first hop, `rePlayTime` once a hop has run). Nothing while the object is inactive.
     void PlayAni();
 
     [[nodiscard]] engine::Vec3 RestingPosition() const { return _start; }

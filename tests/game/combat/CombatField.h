@@ -40,7 +40,8 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-inline constexpr double kStep = 1.0 / 64.0;
+// Not kStep: EngineTest's own kStep (1/60 s) would hide it inside the fixture.
+inline constexpr double kFrameStep = 1.0 / 64.0;
 inline constexpr float kCanvasScale = 1.0f / 192.0f;
 inline constexpr float kCell = 180.0f;
 
@@ -130,7 +131,7 @@ class CombatField : public engine::test::EngineTest {
         engine::ObjectTemplate::ClearCache();
     }
 
-    void Frames(int count) { engine::test::EngineTest::Frames(count, kStep); }
+    void Frames(int count) { engine::test::EngineTest::Frames(count, kFrameStep); }
     /// Runs whole frames for `seconds` of 1/64 s steps.
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 64.0 + 0.5)); }
 

@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputDriver.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "game/ui/PopupTest.h"
 #include "game/ui/Popup_Warning.h"
 #include "support/EngineTest.h"
@@ -187,6 +189,28 @@ TEST_F(PopupControllerTest, TheBlockMovesBetweenThePopups) {
     EXPECT_LT(a->GetTransform().SiblingIndex(), block) << "above the older popup";
     scene.controller->BlockToFirst();
     EXPECT_EQ(scene.Block()->GetTransform().SiblingIndex(), 0);
+}
+
+TEST_F(PopupControllerTest, APopupThatGoesAwayLeavesTheStack) {
+    TestPopup* a = Get(E_POPUP::UserInfo);
+    TestPopup* b = Get(E_POPUP::Post);
+    engine::SceneObject::Destroy(&b->GetObject());
+    Frames(1);
+    EXPECT_EQ(Open(), (std::vector<PopupBase*>{a}));
+    engine::SceneObject::Destroy(&a->GetObject());
+    Frames(1);
+    EXPECT_FALSE(scene.controller->IsPopupOpen());
+    EXPECT_FALSE(scene.BlockActive());
+    EXPECT_NE(Get(E_POPUP::UserInfo), nullptr) << "a new one is made from the template";
+}
+
+TEST_F(PopupControllerTest, ThePopupCanvasTakesTheNewMainCamera) {
+    engine::SceneObject::Find("Main Camera")->SetActive(false);
+    engine::SceneObject* next = Make("Main Camera");
+    next->SetTag("MainCamera");
+    auto* camera = next->AddComponent<engine::Camera>();
+    scene.controller->InputMainCamera();
+    EXPECT_EQ(scene.controller->canvas->WorldCamera(), camera);
 }
 
 }  // namespace
