@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -83,6 +84,85 @@ TEST(AssetGeneratorRunTest, RemovesWhatAnEarlierRunMadeButLeavesOtherFiles) {
     std::string first;
     std::getline(list, first);
     EXPECT_EQ(first, "Atlases/Bullets.json");
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) {
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+// Sets `column` of the table's first row to `value`; returns the old value.
+std::string SetFirstRowCell(std::string& csv, const std::string& column, const std::string& value) {
+    const std::size_t headerEnd = csv.find('\n');
+    const std::size_t rowEnd = csv.find('\n', headerEnd + 1);
+    std::string header = csv.substr(0, headerEnd);
+    std::string row = csv.substr(headerEnd + 1, rowEnd - headerEnd - 1);
+    if (!header.empty() && header.back() == '\r') {
+        header.pop_back();
+        row.pop_back();
+    }
+    const std::vector<std::string> names = Split(header);
+    std::vector<std::string> cells = Split(row);
+    const auto at = std::find(names.begin(), names.end(), column);
+    if (at == names.end() || static_cast<std::size_t>(at - names.begin()) >= cells.size()) {
+        ADD_FAILURE() << "no column " << column;
+        return {};
+    }
+    std::string& cell = cells[static_cast<std::size_t>(at - names.begin())];
+    const std::string old = cell;
+    cell = value;
+    std::string joined;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        joined += (i == 0 ? "" : ",") + cells[i];
+    }
+    const bool crlf = csv[rowEnd - 1] == '\r';
+    csv.replace(headerEnd + 1, rowEnd - headerEnd - 1 - (crlf ? 1 : 0), joined);
+    return old;
+}
+
+TEST(AssetGeneratorRunTest, NewNamesInTheTablesGetTheirPicturesAndSounds) {
+    engine::testing::TempAssetRoot assets;
+    fs::copy(fs::path(MB_SOURCE_ASSETS_DIR) / "CSV", assets.Path() / "CSV",
+             fs::copy_options::recursive);
+    std::string monsters = ReadText(assets.Path() / "CSV/MonsterBaseData.csv");
+    const std::string oldMonster = SetFirstRowCell(monsters, "Name", "Wisp");
+    assets.Write("CSV/MonsterBaseData.csv", monsters);
+    std::string tanks = ReadText(assets.Path() / "CSV/TankBaseData.csv");
+    SetFirstRowCell(tanks, "Image", "unit_first_kind");
+    const std::string oldSound = SetFirstRowCell(tanks, "fireSound", "thunderclap");
+    assets.Write("CSV/TankBaseData.csv", tanks);
+
+    std::string messages;
+    const fs::path out = assets.Outside() / "out";
+    ASSERT_EQ(RunGenerator(out, "", messages, assets.Path()), 0) << messages;
+    std::string atlases;
+    for (const auto& entry : fs::directory_iterator(out / "Atlases")) {
+        if (entry.path().filename().string().starts_with("Monsters_chapter") &&
+            entry.path().extension() == ".json") {
+            atlases += ReadText(entry.path());
+        }
+    }
+    for (const char* sprite : {"\"enemy_Wisp_front_1\"", "\"enemy_Wisp_right_3\""}) {
+        EXPECT_NE(atlases.find(sprite), std::string::npos) << sprite;
+    }
+    EXPECT_EQ(atlases.find("\"enemy_" + oldMonster + "_front_1\""), std::string::npos);
+    EXPECT_NE(ReadText(out / "Atlases/TanksAtlas.json").find("\"unit_first_kind\""),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(out / "Sound/Effect/BulletFire/thunderclap.wav"));
+    if (tanks.find("," + oldSound + ",") == std::string::npos) {
+        EXPECT_FALSE(fs::exists(out / ("Sound/Effect/BulletFire/" + oldSound + ".wav")));
+    }
 }
 
 TEST(AssetGeneratorRunTest, UnreadableTablesStopItWithAMessage) {

@@ -55,7 +55,7 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
     }
 
     add("TanksAtlas", [&names, &out] {
-        AtlasBuilder atlas(std::string(catalog::kTanksAtlas));
+        AtlasBuilder atlas{std::string(catalog::kTanksAtlas)};
         bool ok = true;
         for (const TankKind& kind : names.tanks) {
             for (const catalog::Facing& facing : catalog::kTankFacings) {
@@ -100,7 +100,7 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
         }
     }
     add("CommonUIAtlas", [&names, &out] {
-        AtlasBuilder atlas(std::string(catalog::kCommonUiAtlas));
+        AtlasBuilder atlas{std::string(catalog::kCommonUiAtlas)};
         bool ok = true;
         for (const std::string& name : catalog::CommonUiSprites()) {
             ok = ok && atlas.Add(name, UiArt::Sprite(name));
@@ -111,7 +111,7 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
         return ok && atlas.Write(out);
     });
     add("Effects", [&names, &out] {
-        AtlasBuilder atlas(std::string(catalog::kEffectsAtlas));
+        AtlasBuilder atlas{std::string(catalog::kEffectsAtlas)};
         bool ok = true;
         for (const std::string& name : catalog::EffectSprites()) {
             ok = ok && atlas.Add(name, EffectArt::Effect(name));
@@ -123,7 +123,7 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
         return ok && atlas.Write(out);
     });
     add("Bullets", [&names, &out] {
-        AtlasBuilder atlas(std::string(catalog::kBulletsAtlas));
+        AtlasBuilder atlas{std::string(catalog::kBulletsAtlas)};
         bool ok = true;
         for (const TankKind& kind : names.tanks) {
             ok = ok && atlas.Add(catalog::BulletSprite(kind.index), EffectArt::Bullet(kind.name));

@@ -95,10 +95,6 @@ void Canvas::Fill(const Shape& shape, const Paint& paint, float opacity) {
     }
 }
 
-void Canvas::Stroke(const Shape& shape, float width, const Paint& paint, float opacity) {
-    Fill(shape.Shell(width * 0.5f), paint, opacity);
-}
-
 void Canvas::FillOutlined(const Shape& shape, const Paint& paint, const Color& outline,
                           float width) {
     Fill(shape.Grown(width), outline);

@@ -16,8 +16,6 @@ class Canvas {
 
     /// Paints the inside of `shape` (edges anti-aliased over one pixel) at `opacity`.
     void Fill(const Shape& shape, const Paint& paint, float opacity = 1.0f);
-    /// Paints a band `width` local units wide centred on the edge of `shape`.
-    void Stroke(const Shape& shape, float width, const Paint& paint, float opacity = 1.0f);
     /// Fills `shape` with `outline` grown by `width`, then with `paint`: a part with a dark rim.
     void FillOutlined(const Shape& shape, const Paint& paint, const Color& outline, float width);
 
@@ -30,7 +28,6 @@ class Canvas {
     [[nodiscard]] Vec2 ToPixel(Vec2 local) const;
     [[nodiscard]] Vec2 ToLocal(Vec2 pixel) const;
     [[nodiscard]] float Scale() const { return _scale; }
-    [[nodiscard]] Image& Target() { return _image; }
 
   private:
     Image& _image;

@@ -29,7 +29,7 @@ void Image::Clear(const Color& straight) {
 std::vector<std::uint8_t> Image::ToRgba8() const {
     std::vector<std::uint8_t> bytes(_pixels.size() * 4u);
     const auto toByte = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     };
     for (std::size_t i = 0; i < _pixels.size(); ++i) {
         const Color& p = _pixels[i];

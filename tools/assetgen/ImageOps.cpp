@@ -212,13 +212,4 @@ Image FlippedX(const Image& source) {
     return out;
 }
 
-void Tint(Image& image, const Color& tint) {
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            Color& c = image.At(x, y);
-            c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a};
-        }
-    }
-}
-
 }  // namespace assetgen

@@ -18,7 +18,5 @@ void DrawImage(Image& target, const Image& source, int x, int y, float opacity =
 [[nodiscard]] Image Resized(const Image& source, int width, int height);
 /// The picture mirrored left to right.
 [[nodiscard]] Image FlippedX(const Image& source);
-/// Multiplies every pixel's colour (not alpha) by `tint`.
-void Tint(Image& image, const Color& tint);
 
 }  // namespace assetgen

@@ -186,19 +186,4 @@ Shape Shape::Rotated(float angleDeg, Vec2 pivot) const {
                  }));
 }
 
-Shape Shape::Scaled(float factor, Vec2 pivot) const {
-    const float f = std::max(factor, 1e-4f);
-    return Shape(
-        [a = *this, f, pivot](Vec2 p) { return a.Distance(pivot + (p - pivot) / f) * f; },
-        TransformedBounds(_bounds, [f, pivot](Vec2 p) { return pivot + (p - pivot) * f; }));
-}
-
-Shape Shape::MirroredX(float axisX) const {
-    return Shape(
-        [a = *this, axisX](Vec2 p) {
-            return a.Distance({2 * axisX - p.x, p.y});
-        },
-        {2 * axisX - _bounds.maxX, _bounds.minY, 2 * axisX - _bounds.minX, _bounds.maxY});
-}
-
 }  // namespace assetgen

@@ -55,10 +55,6 @@ class Shape {
     [[nodiscard]] Shape Moved(Vec2 offset) const;
     /// Turned by `angleDeg` (clockwise on screen, y down) about `pivot`.
     [[nodiscard]] Shape Rotated(float angleDeg, Vec2 pivot) const;
-    /// Scaled by `factor` (> 0) about `pivot`.
-    [[nodiscard]] Shape Scaled(float factor, Vec2 pivot) const;
-    /// Mirrored left-right about the vertical line x = `axisX`.
-    [[nodiscard]] Shape MirroredX(float axisX) const;
 
   private:
     // Shared so that combining shapes copies pointers, not whole trees of functions.

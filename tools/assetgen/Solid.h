@@ -21,7 +21,6 @@ class Solid {
     void Mark(const Shape& shape, const Paint& paint, float height, float opacity = 1.0f);
     /// The canvas of a face `height` pixels up.
     [[nodiscard]] Canvas At(float height) const;
-    [[nodiscard]] float Rim() const { return _rim; }
 
   private:
     Image& _image;

@@ -44,12 +44,6 @@ void SoundBuffer::Add(std::int64_t index, float value) {
     _samples[static_cast<std::size_t>(index)] += value;
 }
 
-void SoundBuffer::Mix(const SoundBuffer& other, std::int64_t offset, float gain) {
-    for (std::int64_t i = 0; i < other.Size(); ++i) {
-        Add(offset + i, other.At(i) * gain);
-    }
-}
-
 void SoundBuffer::Echo(double delay, float feedback, int taps) {
     const std::vector<float> dry = _samples;
     const auto step = static_cast<std::int64_t>(std::round(delay * kSampleRate));

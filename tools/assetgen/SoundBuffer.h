@@ -16,14 +16,10 @@ class SoundBuffer {
     SoundBuffer(double seconds, bool loop);
 
     [[nodiscard]] std::int64_t Size() const { return static_cast<std::int64_t>(_samples.size()); }
-    [[nodiscard]] bool Loops() const { return _loop; }
     [[nodiscard]] float At(std::int64_t i) const { return _samples[static_cast<std::size_t>(i)]; }
-    [[nodiscard]] const std::vector<float>& Samples() const { return _samples; }
 
     /// Adds `value` at sample `index` (wrapped when looping, ignored outside otherwise).
     void Add(std::int64_t index, float value);
-    /// Adds `other` starting at sample `offset`, scaled by `gain`.
-    void Mix(const SoundBuffer& other, std::int64_t offset, float gain);
     /// Echoes: `taps` repeats each `delay` seconds later, each `feedback` times the last.
     void Echo(double delay, float feedback, int taps);
     /// Scales so that the loudest sample is `peak`; silence stays silent.

@@ -45,11 +45,11 @@ double Oscillator(Wave wave, double phase, double dt) {
 
 // Frequency `t` seconds into a sweep from `from` to `to` over `length` (exponential).
 double SweepHz(double from, double to, double t, double length) {
-    if (to <= 0.0 || length <= 0.0) {
+    if (to <= 0.0 || length <= 0.0 || to == from) {
         return from;
     }
     const double k = std::clamp(t / length, 0.0, 1.0);
-    return from * std::pow(to / from, k);
+    return from * std::exp2(std::log2(to / from) * k);
 }
 
 struct Svf {
@@ -122,15 +122,17 @@ void Synth::AddTone(SoundBuffer& out, const Tone& tone) {
         const double t = static_cast<double>(i) / kRate;
         double hz = SweepHz(tone.frequency, tone.frequencyEnd, t, tone.length);
         if (tone.vibratoCents > 0) {
-            hz *= std::pow(2.0, tone.vibratoCents / 1200.0 * std::sin(kTwoPi * tone.vibratoHz * t));
+            hz *= std::exp2(tone.vibratoCents / 1200.0 * std::sin(kTwoPi * tone.vibratoHz * t));
         }
         const double dt = hz / kRate;
         double v = Oscillator(tone.wave, phase, dt);
         if (tone.detuneCents != 0) {
             v = 0.5 * (v + Oscillator(tone.wave, phase2, dt * detune));
-            phase2 = std::fmod(phase2 + dt * detune, 1.0);
+            phase2 += dt * detune;
+            phase2 -= std::floor(phase2);
         }
-        phase = std::fmod(phase + dt, 1.0);
+        phase += dt;
+        phase -= std::floor(phase);
         smooth += (v - smooth) * lowpass;
         out.Add(first + i,
                 static_cast<float>(smooth) * tone.amplitude * Level(tone.envelope, t, tone.length));

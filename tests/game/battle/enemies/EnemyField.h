@@ -23,6 +23,8 @@
 #include "game/combat/TankInfo.h"
 #include "game/data/DataTable.h"
 #include "game/data/TableController.h"
+#include "game/player/InvenData.h"
+#include "game/player/SaveData.h"
 #include "game/ui/Utils.h"
 #include "support/EngineTest.h"
 
@@ -86,6 +88,7 @@ class EnemyField : public engine::test::EngineTest {
         engine.reset();
         TableController::instance = nullptr;
         GameController::fixedSeed.reset();
+        SaveData::invenData.reset();
         CustomUtils::Utils::transCanvas = {};
         engine::ObjectTemplate::ClearCache();
         engine::Resources::SetInstance(nullptr);
@@ -115,6 +118,35 @@ class EnemyField : public engine::test::EngineTest {
         return enemy;
     }
 
+    /// Adds a tank kind to the table and to deck 0 of a fresh inventory at `level` (the selected
+    /// deck without a MainController), so that its skill value counts.
+    TankBaseData& Kind(int tankindex, BULLET_TYPE kind, float skillFirst, float during,
+                       int continuousTime = -1, int level = 1) {
+        TankBaseData row;
+        row.tankindex = tankindex;
+        row.bulletTypeA = kind;
+        row.Skill_First = skillFirst;
+        row.during = during;
+        row.continuousTime = continuousTime;
+        row.explosionSound = "-";
+        table.dic_TankBaseData.insert_or_assign(tankindex, row);
+        SaveData::invenData = std::make_unique<InvenData>();
+        std::vector<int>& deck = SaveData::invenData->decklist[0];
+        deck.clear();
+        for (auto& [index, entry] : SaveData::invenData->tanklist) {
+            entry->isGain = true;
+            entry->level = level;
+            deck.push_back(index);
+        }
+        return *table.dic_TankBaseData.find(tankindex);
+    }
+    /// A record of a kind added with Kind, kept for the whole test.
+    TankInfo* Record(int tankindex, int uniq) {
+        return records
+            .emplace_back(std::make_unique<TankInfo>(*table.dic_TankBaseData.find(tankindex), uniq))
+            .get();
+    }
+
     /// A tank record of the given kind, kept for the whole test as the grid keeps them.
     TankInfo* Tank(BULLET_TYPE kind, int uniq = 1, int tankindex = 0) {
         TankBaseData row;
@@ -123,6 +155,23 @@ class EnemyField : public engine::test::EngineTest {
         row.explosionSound = "-";
         row.continuousTime = -1;
         return records.emplace_back(std::make_unique<TankInfo>(row, uniq)).get();
+    }
+
+    /// An atlas of chapter 9 with the twelve walking frames of the slime, a pixel each.
+    void WriteWalkingAtlas() const {
+        std::string sprites;
+        int x = 0;
+        for (const char* facing : {"front", "back", "right", "left"}) {
+            for (int frame = 1; frame <= 3; ++frame, ++x) {
+                sprites += std::string(sprites.empty() ? "" : ", ") + R"({"name": "enemy_Slime_)" +
+                           facing + "_" + std::to_string(frame) + R"(", "x": )" +
+                           std::to_string(x) + R"(, "y": 0, "w": 1, "h": 1})";
+            }
+        }
+        scratch.WritePng("Atlases/Monsters_chapter9.png", 12, 1, 4,
+                         engine::testing::TempAssetRoot::Pattern(12, 1, 4));
+        scratch.Write("Atlases/Monsters_chapter9.json",
+                      R"({"image": "Monsters_chapter9.png", "sprites": [)" + sprites + "]}");
     }
 
     [[nodiscard]] static Vec2 At(const EnemyTank* enemy) {

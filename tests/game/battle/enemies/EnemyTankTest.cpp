@@ -71,25 +71,8 @@ TEST_F(EnemyTankTest, AfterTheLastWayPointTheEnemyGoesRoundTheLoopAgain) {
     EXPECT_EQ(At(enemy), WayPoint(1));
 }
 
-// An atlas of chapter 9 with the twelve walking frames of the slime, each a pixel of its own.
-void WriteWalkingAtlas(const engine::testing::TempAssetRoot& root) {
-    std::string sprites;
-    int x = 0;
-    for (const char* facing : {"front", "back", "right", "left"}) {
-        for (int frame = 1; frame <= 3; ++frame, ++x) {
-            sprites += std::string(sprites.empty() ? "" : ", ") + R"({"name": "enemy_Slime_)" +
-                       facing + "_" + std::to_string(frame) + R"(", "x": )" + std::to_string(x) +
-                       R"(, "y": 0, "w": 1, "h": 1})";
-        }
-    }
-    root.WritePng("Atlases/Monsters_chapter9.png", 12, 1, 4,
-                  engine::testing::TempAssetRoot::Pattern(12, 1, 4));
-    root.Write("Atlases/Monsters_chapter9.json",
-               R"({"image": "Monsters_chapter9.png", "sprites": [)" + sprites + "]}");
-}
-
 TEST_F(EnemyTankTest, TheWalkingFramesFollowTheDirectionOfEachSegment) {
-    WriteWalkingAtlas(scratch);
+    WriteWalkingAtlas();
     EnemyTank* enemy = Spawn(kSlime, 0, 9);
     const auto shown = [&] { return enemy->tankImage()->GetSprite()->Name(); };
     EXPECT_EQ(shown(), "enemy_Slime_back_1") << "walking up the screen shows the back at once";
@@ -130,7 +113,7 @@ TEST_F(EnemyTankTest, TheWalkingFramesFollowTheDirectionOfEachSegment) {
 }
 
 TEST_F(EnemyTankTest, AMissingWalkingSpriteLeavesThePreviousOne) {
-    WriteWalkingAtlas(scratch);
+    WriteWalkingAtlas();
     AddMonster(9, "Ghoul", 100, 0, 1.0f, false);  // the atlas has no frames of it
     EnemyTank* enemy = Spawn(9, 0, 9);
     EXPECT_EQ(enemy->tankImage()->GetSprite(), nullptr);
