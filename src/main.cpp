@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/audio/DeviceMixer.h"
@@ -22,6 +24,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
+#include "game/battle/bot/AutoplayRun.h"
+#include "game/battle/bot/StageStart.h"
 #include "game/data/DataValidator.h"
 
 namespace {
@@ -103,7 +107,15 @@ int Play(Engine& engine, const ProgramOptions& options) {
 int Run(const ProgramOptions& options) {
     const std::filesystem::path dataDir =
         options.dataDir ? std::filesystem::path(*options.dataDir) : DataFolder::Default();
-    if (!DataFolder::Use(dataDir)) {
+    // The bot plays on a copy of the data folder, which goes when the run ends.
+    std::optional<std::filesystem::path> scratch;
+    if (options.autoplay) {
+        scratch = AutoplayRun::ScratchCopy(dataDir);
+        if (!scratch) {
+            return 1;
+        }
+    }
+    if (!DataFolder::Use(scratch ? *scratch : dataDir)) {
         return 1;
     }
     PrefsStore prefs(DataFolder::Path() / DataFolder::kPrefsFileName);
@@ -126,6 +138,10 @@ int Run(const ProgramOptions& options) {
             status = 1;
         } else if (options.screenshot) {
             status = Screenshot(engine, options);
+        } else if (options.autoplay) {
+            status = AutoplayRun::Run(engine, *options.stage, seed, std::cout);
+        } else if (options.stage && !StageStart::Start(*options.stage)) {
+            status = 1;
         } else {
             status = Play(engine, options);
         }
@@ -136,6 +152,10 @@ int Run(const ProgramOptions& options) {
     }
     PrefsStore::SetInstance(nullptr);
     Resources::SetInstance(nullptr);
+    if (scratch) {
+        std::error_code ignored;
+        std::filesystem::remove_all(*scratch, ignored);
+    }
     return status;
 }
 

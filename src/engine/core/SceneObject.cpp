@@ -2,6 +2,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <cassert>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,9 +34,17 @@ void SceneObject::Destroy(SceneObject* object) {
 }
 
 SceneObject* SceneObject::Find(std::string_view name) {
-    for (Scene* scene : Engine::Current().LoadedScenes()) {
-        if (SceneObject* found = scene->FindActive(name)) {
-            return found;
+    // Scenes about to unload come last: in the frame of a scene change the new scene's objects
+    // win over the old scene's objects of the same name ("UICanvas" in both).
+    const std::vector<Scene*> scenes = Engine::Current().LoadedScenes();
+    for (const bool unloading : {false, true}) {
+        for (Scene* scene : scenes) {
+            if (scene->IsUnloading() != unloading) {
+                continue;
+            }
+            if (SceneObject* found = scene->FindActive(name)) {
+                return found;
+            }
         }
     }
     return nullptr;

@@ -28,7 +28,8 @@ class SceneObject {
     static SceneObject* Create(std::string name, Transform* parent = nullptr, bool active = true);
     /// Destroys the object and its children at the end of the frame.
     static void Destroy(SceneObject* object);
-    /// The first active object of that name in the loaded scenes (tree order), or nullptr.
+    /// The first active object of that name in the loaded scenes (tree order; scenes that unload
+    /// at the end of this frame last), or nullptr.
     [[nodiscard]] static SceneObject* Find(std::string_view name);
 
     SceneObject(std::string name, Scene& scene);

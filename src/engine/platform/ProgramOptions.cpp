@@ -53,6 +53,19 @@ std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             options.seed = seed;
+        } else if (arg == "--stage") {
+            const std::string* v = value("--stage");
+            int stage = 0;
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(*v, stage) || stage < 1) {
+                error = "--stage needs a stage number of 1 or more, not '" + *v + "'";
+                return std::nullopt;
+            }
+            options.stage = stage;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
         } else if (arg == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (v == nullptr) {
@@ -84,6 +97,10 @@ std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::strin
             return std::nullopt;
         }
     }
+    if (options.autoplay && !options.stage) {
+        error = "--autoplay needs --stage N";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -97,6 +114,9 @@ std::string ProgramOptions::Usage() {
            "  --frames N          run N frames, then exit\n"
            "  --seed S            seed the random generator\n"
            "  --data-dir DIR      where saves and preferences live\n"
+           "  --stage N           start the battle of stage N (from 1) with deck 0\n"
+           "  --autoplay          with --stage: the bot plays the battle and prints its result\n"
+           "                      as one JSON line\n"
            "  --scene NAME        start in this scene (default IntroScene)\n"
            "  --screenshot F.png  draw the scene offscreen after --frames (default 60) frames\n"
            "                      into a PNG, then exit\n"

@@ -15,6 +15,8 @@ struct ProgramOptions {
     std::optional<std::string> dataDir;     // --data-dir DIR: saves and preferences
     std::string scene = "IntroScene";       // --scene NAME: the scene to start in
     std::optional<std::string> screenshot;  // --screenshot F.png: draw offscreen, save, exit
+    std::optional<int> stage;               // --stage N: start the battle of stage N (from 1)
+    bool autoplay = false;                  // --autoplay: the built-in bot plays the battle
     std::vector<std::string>
         assetRoots;       // --assets DIR (repeatable): searched before the built-in roots
     std::string command;  // a sub-command such as "validate-data", or empty

@@ -145,6 +145,19 @@ TEST_F(SceneTreeTest, KeptObjectsSurviveSceneUnload) {
     EXPECT_EQ(std::find(journal.begin(), journal.end(), "main.OnDestroy"), journal.end());
 }
 
+TEST_F(SceneTreeTest, FindPrefersTheNewSceneInTheFrameOfASceneChange) {
+    Scene& first = engine->CreateScene("IntroScene");
+    engine->SetActiveScene(first);
+    SceneObject* old = Make("UICanvas");
+    Scene& second = engine->CreateScene("MainScene");
+    engine->SetActiveScene(second);
+    engine->UnloadScene(first);
+    SceneObject* fresh = Make("UICanvas");
+    EXPECT_EQ(SceneObject::Find("UICanvas"), fresh);
+    fresh->SetActive(false);
+    EXPECT_EQ(SceneObject::Find("UICanvas"), old) << "the old scene is still there this frame";
+}
+
 TEST_F(SceneTreeTest, KeepingAChildMakesItARoot) {
     SceneObject* parent = Make("parent");
     SceneObject* child = Make("child", parent);

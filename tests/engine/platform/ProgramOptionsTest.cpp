@@ -20,6 +20,17 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options->scene, "WorldScene");
     EXPECT_EQ(options->assetRoots, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(options->screenshot, "/tmp/shot.png");
+    EXPECT_FALSE(options->stage.has_value());
+    EXPECT_FALSE(options->autoplay);
+}
+
+TEST(ProgramOptionsTest, ReadsTheBattleOptions) {
+    std::string error;
+    auto options =
+        ProgramOptions::Parse({"--headless", "--autoplay", "--stage", "3", "--seed", "7"}, error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_EQ(options->stage, 3);
+    EXPECT_TRUE(options->autoplay);
 }
 
 TEST(ProgramOptionsTest, RefusesBadInputWithAMessage) {
@@ -33,6 +44,9 @@ TEST(ProgramOptionsTest, RefusesBadInputWithAMessage) {
         {{"--seed", "abc"}, "--seed needs a whole number, not 'abc'"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--fast"}, "unknown option '--fast'"},
+        {{"--stage", "0"}, "--stage needs a stage number of 1 or more, not '0'"},
+        {{"--stage", "two"}, "--stage needs a stage number of 1 or more, not 'two'"},
+        {{"--autoplay"}, "--autoplay needs --stage N"},
         {{"validate-data", "extra"}, "unknown option 'extra'"},
     };
     for (const auto& c : cases) {

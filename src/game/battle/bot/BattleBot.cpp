@@ -1,0 +1,163 @@
+// The battle bot's choices, made from what the screen shows and carried out by pointer input.
+#include "game/battle/bot/BattleBot.h"
+
+#include <cmath>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "game/battle/GameController.h"
+#include "game/battle/MyTankController.h"
+#include "game/battle/MyTankParent.h"
+#include "game/battle/TankBlock.h"
+#include "game/battle/TankUpgradeButton.h"
+#include "game/battle/UIController.h"
+#include "game/combat/MyTank.h"
+#include "game/combat/TankInfo.h"
+#include "game/data/ConstValue.h"
+
+namespace {
+
+constexpr const char* kRandomButton = "UICanvas/UIPanel/BottomUI/RandomButton";
+
+using E_GAMESTATE = GameController::E_GAMESTATE;
+
+// The tank record of a full cell, or nullptr.
+const TankInfo* InfoOf(const TankBlock* block) {
+    if (block == nullptr || block->tankblockState() != TankBlock::E_TANKBLOCK_STATE::E_FULL ||
+        block->myTank() == nullptr || block->myTank()->myTankBody() == nullptr) {
+        return nullptr;
+    }
+    return block->myTank()->myTankBody()->tankinfo();
+}
+
+}  // namespace
+
+std::string BattleBot::Report::ToJson() const {
+    nlohmann::ordered_json line;
+    line["stage"] = stage;
+    line["seed"] = seed;
+    line["win"] = win;
+    line["stars"] = stars;
+    // Three decimals: the clock adds float frame steps, so more digits only show rounding.
+    line["endTime"] = std::round(static_cast<double>(endTime) * 1000.0) / 1000.0;
+    line["kills"] = kills;
+    if (result.empty()) {
+        line["result"] = nullptr;
+    } else {
+        line["result"] = result;
+    }
+    line["goldBefore"] = goldBefore;
+    line["goldAfter"] = goldAfter;
+    line["fuelBefore"] = fuelBefore;
+    line["fuelAfter"] = fuelAfter;
+    return line.dump();
+}
+
+BattleBot::BattleBot(engine::Engine& engine) : _driver(engine) {}
+
+bool BattleBot::Finished() const {
+    const GameController* game = GameController::instance;
+    return game != nullptr &&
+           (game->gameState() == E_GAMESTATE::E_SUC || game->gameState() == E_GAMESTATE::E_FAIL);
+}
+
+void BattleBot::Step() {
+    const GameController* game = GameController::instance;
+    if (game == nullptr || game->gameState() != E_GAMESTATE::E_PLAY || game->bPause ||
+        MyTankController::instance == nullptr || _driver.PendingFrames() > 0) {
+        return;
+    }
+    if (_wait > 0) {
+        --_wait;
+        return;
+    }
+    if (TryMerge() || TryPurchase() || TryReinforce()) {
+        _wait = kPauseFrames;
+    }
+}
+
+bool BattleBot::TryMerge() {
+    const std::vector<TankBlock*> blocks = MyTankController::instance->AllBlocks();
+    TankBlock* from = nullptr;
+    TankBlock* onto = nullptr;
+    int bestLevel = ConstValue::MAX_MERGE;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const TankInfo* a = InfoOf(blocks[i]);
+        if (a == nullptr || a->tankMergeLv >= bestLevel) {
+            continue;
+        }
+        for (std::size_t j = i + 1; j < blocks.size(); ++j) {
+            const TankInfo* b = InfoOf(blocks[j]);
+            if (b != nullptr && b->tankBaseData.tankindex == a->tankBaseData.tankindex &&
+                b->tankMergeLv == a->tankMergeLv) {
+                from = blocks[j];
+                onto = blocks[i];
+                bestLevel = a->tankMergeLv;
+                break;
+            }
+        }
+    }
+    if (from == nullptr) {
+        return false;
+    }
+    const auto start = engine::InputDriver::ScreenCentreOf(from->GetObject().Path());
+    const auto end = engine::InputDriver::ScreenCentreOf(onto->GetObject().Path());
+    if (!start || !end) {
+        return false;
+    }
+    _driver.Press(*start);
+    _driver.DragTo(*end, kDragSteps);
+    _driver.Release();
+    ++_merges;
+    return true;
+}
+
+bool BattleBot::TryPurchase() {
+    const GameController& game = *GameController::instance;
+    if (!MyTankController::instance->HasEmptyBlock() || game.tempGameBalance < game.nextTankFee()) {
+        return false;
+    }
+    if (!_driver.TapOn(kRandomButton)) {
+        return false;
+    }
+    ++_purchases;
+    return true;
+}
+
+bool BattleBot::TryReinforce() {
+    GameController& game = *GameController::instance;
+    if (game.uiController() == nullptr) {
+        return false;
+    }
+    std::map<int, int> onGrid;  // tank kind -> tanks of it on the grid
+    for (const TankBlock* block : MyTankController::instance->AllBlocks()) {
+        if (const TankInfo* info = InfoOf(block)) {
+            ++onGrid[info->tankBaseData.tankindex];
+        }
+    }
+    const TankUpgradeButton* best = nullptr;
+    int bestCount = 0;
+    for (const TankUpgradeButton* button : game.uiController()->tankReinforceButton()) {
+        if (!button->tankInfo() || !button->GetObject().ActiveInHierarchy()) {
+            continue;
+        }
+        const int kind = button->tankInfo()->tableIndex;
+        const int level = game.GetTankReinforceValue(kind);
+        if (level >= static_cast<int>(ConstValue::ReinforceFee.size()) ||
+            game.tempGameBalance < ConstValue::ReinforceFee[static_cast<std::size_t>(level)]) {
+            continue;
+        }
+        const auto count = onGrid.find(kind);
+        if (count != onGrid.end() && count->second > bestCount) {
+            best = button;
+            bestCount = count->second;
+        }
+    }
+    if (best == nullptr || !_driver.TapOn(best->GetObject().Path())) {
+        return false;
+    }
+    ++_reinforcements;
+    return true;
+}

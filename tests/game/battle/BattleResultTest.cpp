@@ -1,0 +1,148 @@
+// How a battle ends: the last kill wins with stars from the finish time and pays the result into
+// the saved wallet; running out of time loses and pays nothing.
+#include <gtest/gtest.h>
+
+#include "BattleTest.h"
+#include "engine/core/Time.h"
+#include "game/app/MainController.h"
+#include "game/battle/EnemyController.h"
+#include "game/battle/GameController.h"
+#include "game/battle/MyTankController.h"
+#include "game/battle/TankBlock.h"
+#include "game/battle/UIController.h"
+#include "game/data/ConstValue.h"
+#include "game/player/SaveData.h"
+#include "game/player/UserInfo.h"
+
+namespace battle_test {
+namespace {
+
+using E_GAMESTATE = GameController::E_GAMESTATE;
+
+class BattleResultTest : public BattleTest {
+  protected:
+    /// Runs until the battle has its result; false when it never came.
+    bool RunToResult() {
+        return RunUntil([] {
+                   return Game().gameState() == E_GAMESTATE::E_SUC ||
+                          Game().gameState() == E_GAMESTATE::E_FAIL;
+               }) >= 0;
+    }
+    /// Selects the tank of a cell and presses the refund button.
+    void Refund(TankBlock* cell) {
+        Tap(cell);
+        ASSERT_TRUE(driver.TapOn(kRefundButton));
+        Play();
+    }
+};
+
+TEST_F(BattleResultTest, TheLastKillWinsAndPaysKillsRefundsAndFeesIntoTheSavedGold) {
+    StartBattle();
+    const std::int64_t savedBefore = SaveData::baseData->curGold;
+    for (int purchase = 0; purchase < 9; ++purchase) {
+        BuyTank();  // seven free, then 10000 and 20000
+    }
+    KillAllBut(0);
+    ASSERT_EQ(Game().endTime, Game().elapsedTime);
+    EXPECT_TRUE(Game().bPause);
+    EXPECT_FLOAT_EQ(engine::Time::Scale(), 0.6f);
+    ASSERT_TRUE(RunToResult());
+    ASSERT_EQ(Game().gameState(), E_GAMESTATE::E_SUC);
+    EXPECT_FLOAT_EQ(engine::Time::Scale(), 1.0f);
+
+    const int kills = Enemies().totalEnemiesCount;
+    const std::int64_t onGrid = static_cast<std::int64_t>(FullCells().size());
+    const std::vector<std::int64_t> expected = {kills * 1100LL, onGrid * 5000, -30000, 0,
+                                                kills * 1100LL + onGrid * 5000 - 30000};
+    EXPECT_EQ(Game().lastResultValues(), expected);
+    EXPECT_EQ(SaveData::baseData->curGold, savedBefore + expected[4]);
+    EXPECT_EQ(Game().lastStar(), GameController::StarsForTime(Game().endTime));
+    EXPECT_EQ(MainController::instance->userInfo()->GetStageClearCount(0), Game().lastStar());
+    EXPECT_EQ(SaveData::baseData->userExp, 10);  // stage 1's experience
+}
+
+TEST_F(BattleResultTest, StarsComeFromTheWholeSecondsOfTheFinishTime) {
+    const struct {
+        float endTime;
+        int stars;
+    } cases[] = {{70.9f, 3}, {71.0f, 2}, {80.5f, 2}, {81.0f, 1}};
+    StartBattle();
+    bool first = true;
+    for (const auto& c : cases) {
+        if (!first) {
+            Game().OnEvent_Retry();
+            ASSERT_GE(RunUntil([] { return Game().gameState() == E_GAMESTATE::E_PLAY; }), 0);
+        }
+        first = false;
+        KillAllBut(1);
+        SetClock(c.endTime);
+        Kill(*LivingEnemies().front());
+        EXPECT_FLOAT_EQ(Game().endTime, c.endTime);
+        ASSERT_TRUE(RunToResult());
+        EXPECT_EQ(Game().lastStar(), c.stars) << "finish at " << c.endTime;
+    }
+    // The best result of the stage is kept.
+    EXPECT_EQ(MainController::instance->userInfo()->GetStageClearCount(0), 3);
+    const int cases90[][2] = {{90, 1}, {91, 0}, {0, 3}, {70, 3}, {80, 2}};
+    for (const auto& c : cases90) {
+        EXPECT_EQ(GameController::StarsForTime(static_cast<float>(c[0])), c[1]) << c[0];
+    }
+}
+
+TEST_F(BattleResultTest, RunningOutOfTimeLosesAndLeavesTheSavedGoldAsItWas) {
+    StartBattle();
+    const std::int64_t savedBefore = SaveData::baseData->curGold;
+    for (int purchase = 0; purchase < 8; ++purchase) {
+        BuyTank();
+    }
+    KillOne();
+    ASSERT_NE(Game().tempGameBalance, savedBefore);
+    SetClock(ConstValue::PLAYTIME - 0.05f);
+    ASSERT_TRUE(RunToResult());
+    EXPECT_EQ(Game().gameState(), E_GAMESTATE::E_FAIL);
+    EXPECT_TRUE(Game().bPause);
+    EXPECT_EQ(SaveData::baseData->curGold, savedBefore);
+    EXPECT_EQ(MainController::instance->userInfo()->GetStageClearCount(0), -1);
+    EXPECT_EQ(SaveData::baseData->userExp, 0);
+    EXPECT_TRUE(Game().lastResultValues().empty());
+    EXPECT_FLOAT_EQ(engine::Time::Scale(), 1.0f);
+    EXPECT_EQ(TextAt("UICanvas/UIPanel/TopUI/Stageinfo/SpareTime"), "0");
+}
+
+TEST_F(BattleResultTest, ANegativeTotalBeyondTheSavedGoldIsNotPaidButLevelRewardsAre) {
+    StartBattle(1, [] {
+        ASSERT_TRUE(SaveData::baseData->SetGold(20000 - SaveData::baseData->curGold));
+        SaveData::baseData->AddUserExp(25);  // stage 1's 10 experience reach level 2
+    });
+    const int gemsBefore = SaveData::baseData->curGem;
+    // Refunds during the battle add to the working balance but not to the result, so the
+    // fees can outgrow the saved gold.
+    for (int purchase = 0; purchase < 7; ++purchase) {
+        BuyTank();
+    }
+    while (!FullCells().empty()) {
+        Refund(FullCells().front());
+    }
+    for (int purchase = 0; purchase < 2; ++purchase) {  // 10000 and 20000, refunded again
+        BuyTank();
+        Refund(FullCells().front());
+    }
+    BuyTank();  // 30000
+    ASSERT_EQ(Game().createTankCount(), 60000);
+    ASSERT_EQ(FullCells().size(), 1u);
+
+    KillAllBut(0);
+    ASSERT_TRUE(RunToResult());
+    ASSERT_EQ(Game().gameState(), E_GAMESTATE::E_SUC);
+    const auto& values = Game().lastResultValues();
+    ASSERT_EQ(values.size(), 5u);
+    EXPECT_EQ(values[2], -60000);
+    EXPECT_LT(values[4], -20000);
+    EXPECT_EQ(SaveData::baseData->userLevel, 2);
+    // Only level 2's reward reached the wallet.
+    EXPECT_EQ(SaveData::baseData->curGold, 20000 + 5000);
+    EXPECT_EQ(SaveData::baseData->curGem, gemsBefore + 20);
+}
+
+}  // namespace
+}  // namespace battle_test
