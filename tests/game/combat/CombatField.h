@@ -1,9 +1,9 @@
-// A small battlefield for the combat tests: "MainCanvas" scaled as the battle's canvas (192
-// canvas units per world unit) with the tank grid (3 rows x 5 columns of 180-unit cells around
-// the origin, the free-tank area and the bullet area), a square loop of way points around the
-// grid, the enemies' parent in the grid's frame, the drag copy, a battle controller that finds
-// the path and the grid (and no HUD, so it goes no further), tank kinds of our own and the
-// player's inventory. Steps are 1/64 s so that times add up exactly.
+// A small battlefield for the combat tests: the main camera and "MainCanvas" drawn with it as
+// the battle's canvas is (192 canvas units per world unit), with the tank grid (3 rows x 5 columns
+// of 180-unit cells around the origin, the free-tank area and the bullet area), a square loop of
+// way points around the grid, the enemies' parent in the grid's frame, the drag copy, a battle
+// controller that finds the path and the grid (and no HUD, so it goes no further), tank kinds of
+// our own and the player's inventory. Steps are 1/64 s so that times add up exactly.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,8 +16,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxArea.h"
 #include "engine/platform/ScopedPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/LayoutRect.h"
 #include "game/battle/EnemyTank.h"
@@ -76,8 +78,11 @@ class CombatField : public engine::test::EngineTest {
         tables->dataTable = &table;
         TableController::instance = tables;
 
-        canvas = Make("MainCanvas");
-        canvas->GetTransform().SetLocalScale(Vec3::One() * kCanvasScale);
+        SceneObject* cameraObject = Make("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->GetTransform().SetLocalPosition({0, 0, -10});
+        camera = cameraObject->AddComponent<engine::Camera>();
+        canvas = MakeCanvas("MainCanvas");
         area = Make("TankArea", canvas, false);
         SceneObject* gridObject = Make("TankGrid", area);
         auto* gridRect = gridObject->AddComponent<engine::LayoutRect>();
@@ -106,9 +111,7 @@ class CombatField : public engine::test::EngineTest {
         enemyParent = Make("EnemyParents", Make("EnemyController", canvas));
         enemyTemplate = engine::ObjectTemplate::Load("Templates/Enemy");
 
-        SceneObject* dragCanvas = Make("TankDragCanvas");
-        dragCanvas->AddComponent<engine::Canvas>();
-        dragCanvas->GetTransform().SetLocalScale(Vec3::One() * kCanvasScale);
+        SceneObject* dragCanvas = MakeCanvas("TankDragCanvas");
         SceneObject* copy = tanks->TankTemplate->Instantiate(&dragCanvas->GetTransform());
         copy->SetName("DuplicateTank");
         copy->SetActive(false);
@@ -129,6 +132,18 @@ class CombatField : public engine::test::EngineTest {
         GameController::fixedSeed.reset();
         CustomUtils::Utils::transCanvas = {};
         engine::ObjectTemplate::ClearCache();
+    }
+
+    /// A root canvas drawn with the main camera at 1080 x 1920, as the battle's canvases are.
+    SceneObject* MakeCanvas(const std::string& name) {
+        SceneObject* object = Make(name);
+        object->AddComponent<engine::LayoutRect>()->SetSizeDelta({1080, 1920});
+        object->AddComponent<engine::CanvasScaler>();
+        auto* made = object->AddComponent<engine::Canvas>();
+        made->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
+        made->SetWorldCamera(camera);
+        made->Refresh();
+        return object;
     }
 
     void Frames(int count) { engine::test::EngineTest::Frames(count, kFrameStep); }
@@ -220,6 +235,7 @@ class CombatField : public engine::test::EngineTest {
     engine::ScopedPrefs prefs;
     DataTable table;
     std::vector<std::unique_ptr<TankInfo>> records;
+    engine::Camera* camera = nullptr;
     SceneObject* canvas = nullptr;
     SceneObject* area = nullptr;
     SceneObject* enemyParent = nullptr;
