@@ -2,6 +2,7 @@
 // whether it takes pointer input, and its rectangle and canvas.
 #pragma once
 
+#include "engine/anim/ColorTarget.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -11,11 +12,12 @@ namespace engine {
 class Canvas;
 class LayoutRect;
 
-class Graphic : public Component {
+class Graphic : public Component, public ColorTarget {
   public:
     /// Colour with alpha, multiplied into what is drawn (default opaque white).
-    [[nodiscard]] Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
+    /// Animation clips' colour and alpha curves drive it too.
+    [[nodiscard]] Color GetColor() const override { return _color; }
+    void SetColor(Color color) override { _color = color; }
     /// Whether the pointer can hit this graphic (default true). A hit graphic catches the
     /// event for its object even when nothing there handles it, so it blocks what lies below.
     [[nodiscard]] bool RaycastTarget() const { return _raycastTarget; }

@@ -80,7 +80,7 @@ TEST_F(BattleEconomyTest, AnEighthTankThatTheBalanceDoesNotCoverIsRefusedAndNotC
 }
 
 TEST_F(BattleEconomyTest, AFullGridTakesNoTankAndNoFee) {
-    StartBattle();
+    StartBattle(1, SavedGold(1000000));
     const int cells = Grid().rowCount * Grid().columnCount;
     ASSERT_EQ(cells, 15);
     for (int purchase = 0; purchase < cells; ++purchase) {

@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/GameController.h"
@@ -212,6 +213,10 @@ TEST_F(BattleFlowTest, TheBackgroundsCrossAtSeventyAndEightySeconds) {
     EXPECT_TRUE(picture(1)->ActiveSelf());
     EXPECT_TRUE(clip(1)->IsPlaying("bgCross2"));
     EXPECT_FALSE(picture(2)->ActiveSelf());
+    // The first picture fades out over the second, which fades in.
+    Frames(120);
+    EXPECT_FLOAT_EQ(picture(0)->GetComponent<engine::Image>()->GetColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(picture(1)->GetComponent<engine::Image>()->GetColor().a, 1.0f);
 
     SetClock(79.9f);
     ASSERT_GE(RunUntil([] { return Game().elapsedTime >= 80.0f; }), 0);
