@@ -20,8 +20,10 @@
 #include "engine/platform/ProgramOptions.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/UiSystem.h"
 #include "game/battle/bot/AutoplayRun.h"
 #include "game/battle/bot/StageStart.h"
 #include "game/data/DataValidator.h"
@@ -51,13 +53,22 @@ int ValidateData(const ProgramOptions& options) {
     return status;
 }
 
+// Every frame shows the engine's UI; the loop hands it the window's input itself.
+void DrawTheUi(AppLoop& loop, Engine& engine, UiDrawSource& drawer) {
+    loop.SetDrawSource([&engine, &drawer](DrawList& list, int width, int height) {
+        drawer.Draw(UiSystem::Of(engine), list, width, height);
+    });
+}
+
 // Draws the scene offscreen after a fixed number of frames and writes the picture.
 int Screenshot(Engine& engine, const ProgramOptions& options) {
     auto window = Window::OpenOffscreen(Camera::kDefaultPixelWidth, Camera::kDefaultPixelHeight);
     if (window == nullptr) {
         return 1;
     }
+    UiDrawSource drawer;
     AppLoop loop(engine, *window);
+    DrawTheUi(loop, engine, drawer);
     loop.SetFixedStep(1.0 / 60.0);
     loop.SetTargetFrameRate(0);
     loop.Run(options.frames.value_or(kDefaultScreenshotFrames));
@@ -84,7 +95,9 @@ int Play(Engine& engine, const ProgramOptions& options) {
         Mixer::SetInstance(sound.get());
     }
     {
+        UiDrawSource drawer;
         AppLoop loop(engine, *window);
+        DrawTheUi(loop, engine, drawer);
         loop.Run(options.frames ? *options.frames : -1);
     }
     Mixer::SetInstance(previous);

@@ -8,9 +8,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AppQuit.h"
+#include "engine/platform/DisplayRequests.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -38,11 +42,19 @@ void AppLoop::SetTargetFrameRate(int framesPerSecond) {
     _frameRate = framesPerSecond;
 }
 
-void AppLoop::FitMainCamera(int width, int height) {
+void AppLoop::FitScreen(const Viewport& viewport) {
+    if (viewport.Empty()) {
+        return;  // a minimised window: keep the last sizes
+    }
+    const int width = viewport.width;
+    const int height = viewport.height;
     if (Camera* camera = Camera::Main();
-        camera != nullptr && width > 0 && height > 0 &&
-        (camera->PixelWidth() != width || camera->PixelHeight() != height)) {
+        camera != nullptr && (camera->PixelWidth() != width || camera->PixelHeight() != height)) {
         camera->SetPixelSize(width, height);
+    }
+    UiSystem& ui = UiSystem::Of(_engine);
+    if (ui.ScreenSize() != Vec2{static_cast<float>(width), static_cast<float>(height)}) {
+        ui.SetScreenSize(width, height);
     }
 }
 
@@ -52,13 +64,18 @@ bool AppLoop::Step() {
         return false;
     }
     // Without vsync nothing else holds the frame rate: sleep out the rest of the frame.
-    if (_started && _frameRate > 0 && !_window.VsyncOn()) {
+    const int frameRate = _frameRate.value_or(DisplayRequests::TargetFrameRate());
+    if (_keepAwake != DisplayRequests::KeepAwake()) {
+        _keepAwake = DisplayRequests::KeepAwake();
+        _window.SetKeepAwake(_keepAwake);
+    }
+    if (_started && frameRate > 0 && !_window.VsyncOn()) {
         const auto frame = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(1.0 / _frameRate));
+            std::chrono::duration<double>(1.0 / frameRate));
         std::this_thread::sleep_until(_lastFrame + frame);
     }
     const Clock::time_point now = Clock::now();
-    double delta = 1.0 / (_frameRate > 0 ? _frameRate : kDefaultFrameRate);
+    double delta = 1.0 / (frameRate > 0 ? frameRate : kDefaultFrameRate);
     if (_started) {
         delta = std::min(std::chrono::duration<double>(now - _lastFrame).count(), kMaxFrameSeconds);
     }
@@ -73,10 +90,16 @@ bool AppLoop::Step() {
     if (_events.Has(WindowEventType::Quit)) {
         _quit = true;
     }
-    // Pointer positions and the camera's screen share the drawable's pixels.
-    FitMainCamera(_window.PixelWidth(), _window.PixelHeight());
+    // Pointer positions, the camera's screen and the UI's share the game picture's pixels.
+    _viewport = Letterbox::Fit(_window.PixelWidth(), _window.PixelHeight());
+    FitScreen(_viewport);
+    _input.Forward(_events, _viewport, Input::Of(_engine));
     _engine.RunFrame(delta);
     _window.Present();
+    // The game asks to quit (its quit popup) through AppQuit; the frame it asked in is shown.
+    if (AppQuit::Requested()) {
+        _quit = true;
+    }
     return !_quit;
 }
 
@@ -110,7 +133,7 @@ bool AppLoop::SaveScreenshot(const std::filesystem::path& file, int width, int h
                    " x " + std::to_string(height) + " refused");
         return false;
     }
-    FitMainCamera(width, height);
+    FitScreen(Letterbox::Fit(width, height));
     DrawList list;
     if (_source) {
         _source(list, width, height);
@@ -118,7 +141,7 @@ bool AppLoop::SaveScreenshot(const std::filesystem::path& file, int width, int h
     const bool saved =
         Screenshot::Save(_renderer, list, width, height,
                          ColorGradingSettings::FromCamera(Camera::Main()), _background, file);
-    FitMainCamera(_window.PixelWidth(), _window.PixelHeight());
+    FitScreen(Letterbox::Fit(_window.PixelWidth(), _window.PixelHeight()));
     return saved;
 }
 

@@ -1,16 +1,22 @@
-// The windowed frame loop: pump the window's events, run one engine frame (whose draw phase
-// builds the draw list and renders it with the main camera's grading), show it, and pace frames
-// when the display does not.
+// The windowed frame loop: pump the window's events, hand the pointer and back key to the engine's
+// input, run one engine frame (whose draw phase builds the draw list and renders it with the main
+// camera's grading), show it, and pace frames when the display does not.
+//
+// The game's picture is the letterboxed viewport of the drawable (Letterbox::Fit): the main
+// camera and the UI's screen take its size, and pointer positions arrive in its pixels.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "engine/core/Math.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEvents.h"
+#include "engine/platform/WindowInput.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 
@@ -20,7 +26,8 @@ class Engine;
 
 class AppLoop {
   public:
-    /// Fills the draw list for a target of `pixelWidth` x `pixelHeight` pixels (the UI walker).
+    /// Fills the draw list for a target of `pixelWidth` x `pixelHeight` pixels (the UI walker),
+    /// which draws the game into Letterbox::Fit of that size.
     using DrawSource = std::function<void(DrawList& list, int pixelWidth, int pixelHeight)>;
 
     static constexpr double kMaxFrameSeconds = 0.25;
@@ -53,18 +60,23 @@ class AppLoop {
     void RequestQuit() { _quit = true; }
     [[nodiscard]] bool QuitRequested() const { return _quit; }
 
+    /// The game's picture inside the window's drawable, as of the last frame.
+    [[nodiscard]] const Viewport& GameViewport() const { return _viewport; }
+
     /// What drawing the last frame cost.
     [[nodiscard]] const DrawStats& LastStats() const { return _stats; }
     [[nodiscard]] Renderer& GetRenderer() { return _renderer; }
 
     /// Draws the current picture again offscreen at `width` x `height` (0 x 0: the window's
     /// size) with the main camera's grading, and writes it to `file` as a PNG. The main camera's
-    /// pixel size follows the picture while the draw source runs. False (logged) on failure.
+    /// pixel size and the UI's screen follow the picture's viewport while the draw source runs.
+    /// False (logged) on failure.
     bool SaveScreenshot(const std::filesystem::path& file, int width = 0, int height = 0);
 
   private:
     void Draw();
-    void FitMainCamera(int width, int height);
+    /// Gives the main camera and the UI's screen the size of `viewport` (when not empty).
+    void FitScreen(const Viewport& viewport);
 
     Engine& _engine;
     Window& _window;
@@ -72,10 +84,13 @@ class AppLoop {
     DrawList _list;
     DrawSource _source;
     WindowEvents _events;
+    WindowInput _input;
+    Viewport _viewport;
     DrawStats _stats;
     Color _background{0, 0, 0, 1};
     double _fixedStep = 0;
-    int _frameRate = kDefaultFrameRate;
+    std::optional<int> _frameRate;  // set by the loop's owner; else what the game asked for
+    bool _keepAwake = false;        // what the window was last told
     bool _quit = false;
     std::uint64_t _drawHook = 0;
     std::chrono::steady_clock::time_point _lastFrame{};

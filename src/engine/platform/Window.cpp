@@ -157,7 +157,8 @@ std::unique_ptr<Window> Window::TryOpen(const char* driver, const WindowOptions&
 
     const DisplaySize size = ChooseSize(options);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    // A shown window may take any shape; the game letterboxes its portrait picture inside.
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (window->_window == nullptr) {
@@ -234,6 +235,17 @@ void Window::PumpEvents(WindowEvents& events) {
                     pointer(WindowEventType::PointerUp, event.button.x, event.button.y);
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                // Touch scrolling arrives as finger drags already; only real wheels count here.
+                if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+                    break;
+                }
+                // A "flipped" (natural) wheel stays as the system reports it: the user chose it.
+                pointer(WindowEventType::Scroll, event.wheel.mouseX, event.wheel.mouseY);
+                events.items.back().scrollX = event.wheel.preciseX;
+                events.items.back().scrollY = event.wheel.preciseY;
+                break;
+            }
             case SDL_KEYDOWN:
                 if (event.key.repeat == 0 &&
                     (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK ||
@@ -265,6 +277,14 @@ void Window::Present() {
 void Window::MakeCurrent() {
     if (SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)) != 0) {
         Log::Error(std::string("Window: cannot make its GL context current: ") + SDL_GetError());
+    }
+}
+
+void Window::SetKeepAwake(bool keepAwake) {
+    if (keepAwake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
     }
 }
 

@@ -51,6 +51,8 @@ class Window {
     void PumpEvents(WindowEvents& events);
     /// Shows the frame drawn into the window's framebuffer.
     void Present();
+    /// Keeps the screen from dimming or sleeping while on (SDL's screen saver setting).
+    void SetKeepAwake(bool keepAwake);
     /// Makes this window's context current (after another context was used).
     void MakeCurrent();
 

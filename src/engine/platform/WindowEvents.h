@@ -1,5 +1,5 @@
 // The window's input for one frame as a plain list: pointer presses, moves and releases in
-// pixels (origin bottom-left), the back key and quit, for the input code to consume.
+// pixels (origin bottom-left), wheel turns, the back key and quit, for the input code to consume.
 #pragma once
 
 #include <vector>
@@ -13,6 +13,7 @@ enum class WindowEventType {
     Back,         // Escape or the device's back key
     Quit,         // the window was closed or the system asked the program to end
     Resized,      // the drawable size changed; x, y hold the new width and height
+    Scroll,       // the wheel turned with the pointer at x, y; scrollX, scrollY hold the steps
 };
 
 struct WindowEvent {
@@ -21,6 +22,9 @@ struct WindowEvent {
     /// (for Resized: the new width and height).
     float x = 0;
     float y = 0;
+    /// Wheel steps of a Scroll event (positive y: away from the user, positive x: right).
+    float scrollX = 0;
+    float scrollY = 0;
 };
 
 /// The events of the current frame in arrival order. The app loop clears it before pumping each

@@ -115,7 +115,7 @@ void DrawList::AddFilledQuad(const Quad& quad, const std::shared_ptr<const Textu
         WarnOnce(warnedAmount, "DrawList: fill amount is not a number; drawn as 0");
         return;
     }
-    const int origins = fill.method == FillMethod::Radial360 ? 4 : 2;
+    const int origins = fill.method == QuadFillMethod::Radial360 ? 4 : 2;
     if (fill.origin < 0 || fill.origin >= origins) {
         WarnOnce(warnedOrigin, "DrawList: fill origin " + std::to_string(fill.origin) +
                                    " is not one of 0.." + std::to_string(origins - 1) +
@@ -141,6 +141,32 @@ void DrawList::AddFilledQuad(const Quad& quad, const std::shared_ptr<const Textu
     }
     item.vertexCount = static_cast<std::uint16_t>(shape.count);
     item.indexCount = static_cast<std::uint16_t>((shape.count - 2) * 3);
+}
+
+void DrawList::AddPolygon(const Quad& quad, const std::shared_ptr<const Texture>& texture,
+                          std::span<const Vec2> unitPoints) {
+    if (unitPoints.size() < 3) {
+        return;
+    }
+    if (unitPoints.size() > kMaxPolygonPoints) {
+        static bool warned = false;
+        WarnOnce(warned, "DrawList: polygon of " + std::to_string(unitPoints.size()) +
+                             " points refused (at most " + std::to_string(kMaxPolygonPoints) + ")");
+        return;
+    }
+    DrawItem& item = BeginItem(quad.layer, texture);
+    const Vertex colour = ColourVertex(quad.color);
+    for (const Vec2 point : unitPoints) {
+        _vertices.push_back(MapPoint(quad, point, colour));
+    }
+    const auto count = static_cast<std::uint16_t>(unitPoints.size());
+    for (std::uint16_t i = 1; i + 1 < count; ++i) {
+        _indices.push_back(0);
+        _indices.push_back(i);
+        _indices.push_back(static_cast<std::uint16_t>(i + 1));
+    }
+    item.vertexCount = count;
+    item.indexCount = static_cast<std::uint16_t>((count - 2) * 3);
 }
 
 void DrawList::PushClip(const ClipRect& rect) {

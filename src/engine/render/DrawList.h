@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -46,14 +47,15 @@ struct Quad {
     [[nodiscard]] static Quad FromRect(float x, float y, float width, float height);
 };
 
-enum class FillMethod { Horizontal, Vertical, Radial360 };
+/// The fills the draw list shapes itself (images describe theirs as a polygon: AddPolygon).
+enum class QuadFillMethod { Horizontal, Vertical, Radial360 };
 
 /// How much of a quad shows. Origins use the numbering images use: Horizontal 0 = left, 1 = right;
 /// Vertical 0 = bottom, 1 = top; Radial360 0 = bottom, 1 = right, 2 = top, 3 = left (the edge
 /// centre the sweep starts from). A radial fill sweeps round the quad's centre, clockwise or not
 /// as seen on screen; angles are measured in the quad's own square, so 0.25 is one quadrant.
 struct Fill {
-    FillMethod method = FillMethod::Horizontal;
+    QuadFillMethod method = QuadFillMethod::Horizontal;
     /// 0..1; values outside are clamped.
     float amount = 1;
     int origin = 0;
@@ -89,6 +91,13 @@ class DrawList {
     /// unknown origin is logged and drawn as amount 0 / origin 0).
     void AddFilledQuad(const Quad& quad, const std::shared_ptr<const Texture>& texture,
                        const Fill& fill);
+    /// Adds the part of `quad` inside a polygon given in the quad's unit square ((0, 0) its
+    /// bottom-left corner, (1, 1) its top-right), drawn as a triangle fan around the first point
+    /// (so the polygon must be star-shaped around it); texture coordinates follow the points.
+    /// Fewer than 3 points draw nothing; more than kMaxPolygonPoints are refused (logged).
+    void AddPolygon(const Quad& quad, const std::shared_ptr<const Texture>& texture,
+                    std::span<const Vec2> unitPoints);
+    static constexpr std::size_t kMaxPolygonPoints = 1024;
     /// Clips the items added from now on to `rect` intersected with the clipping in force (a
     /// scroll view inside a scroll view shows the overlap). Pair with PopClip.
     void PushClip(const ClipRect& rect);

@@ -48,13 +48,13 @@ FillShape FillGeometry::Shape(const Fill& fill) {
         return Rectangle(0, 0, 1, 1);
     }
     switch (fill.method) {
-        case FillMethod::Horizontal:
+        case QuadFillMethod::Horizontal:
             return fill.origin == 1 ? Rectangle(1.0f - amount, 0, 1, 1)
                                     : Rectangle(0, 0, amount, 1);
-        case FillMethod::Vertical:
+        case QuadFillMethod::Vertical:
             return fill.origin == 1 ? Rectangle(0, 1.0f - amount, 1, 1)
                                     : Rectangle(0, 0, 1, amount);
-        case FillMethod::Radial360:
+        case QuadFillMethod::Radial360:
             return Radial(amount, fill.origin, fill.clockwise);
     }
     return {};

@@ -225,9 +225,16 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codepoint) {
 }
 
 float GlyphAtlas::Kerning(char32_t left, char32_t right) {
+    const std::uint64_t key = (std::uint64_t{left} << 32) | std::uint64_t{right};
+    if (auto it = _kerning.find(key); it != _kerning.end()) {
+        return it->second;
+    }
     const int a = Get(left).index;
     const int b = Get(right).index;
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&_info->font, a, b)) * _scale;
+    const float kerning =
+        static_cast<float>(stbtt_GetGlyphKernAdvance(&_info->font, a, b)) * _scale;
+    _kerning.emplace(key, kerning);
+    return kerning;
 }
 
 std::shared_ptr<const Texture> GlyphAtlas::PageTexture(int page) {

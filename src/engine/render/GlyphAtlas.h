@@ -64,6 +64,7 @@ class GlyphAtlas {
     /// gets the font's missing-glyph box. The reference is valid until the atlas is destroyed.
     const Glyph& Get(char32_t codepoint);
     /// Extra pixels between the pen positions of `left` and `right` (usually 0 or negative).
+    /// Remembered per pair: the font's own lookup is the slowest part of setting text.
     [[nodiscard]] float Kerning(char32_t left, char32_t right);
     /// Atlas pages made so far.
     [[nodiscard]] int PageCount() const { return static_cast<int>(_pages.size()); }
@@ -97,6 +98,7 @@ class GlyphAtlas {
     float _descent = 0;
     float _lineHeight = 0;
     std::unordered_map<char32_t, Glyph> _glyphs;
+    std::unordered_map<std::uint64_t, float> _kerning;  // (left << 32) | right
     std::vector<Page> _pages;
     bool _warnedTooLarge = false;
 };

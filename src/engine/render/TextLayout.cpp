@@ -57,25 +57,35 @@ std::vector<TextLayout::Line> TextLayout::BreakLines(GlyphAtlas& atlas, const st
     const bool wrap = wrapWidth > 0;
     std::size_t begin = 0;
     std::size_t lastSpace = std::u32string::npos;
+    // The width of the line from `begin` through the last character seen, kept as the line
+    // grows, so wrapping a long paragraph costs one pass and not one pass per character.
+    float running = 0;
+    char32_t previous = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == kNewLine) {
             lines.push_back({begin, i, Width(atlas, text, begin, i)});
             begin = i + 1;
             lastSpace = std::u32string::npos;
+            running = 0;
+            previous = 0;
             continue;
         }
-        if (!wrap) {
+        if (!wrap || text[i] == kReturn) {
             continue;
         }
-        if (text[i] == kSpace) {
+        const char32_t c = text[i];
+        running += (previous != 0 ? atlas.Kerning(previous, c) : 0.0f) + atlas.Get(c).advance;
+        previous = c;
+        if (c == kSpace) {
             lastSpace = i;
             continue;
         }
         // Break at the last space once the line with this character would be too wide.
-        if (lastSpace != std::u32string::npos && Width(atlas, text, begin, i + 1) > wrapWidth) {
+        if (lastSpace != std::u32string::npos && running > wrapWidth) {
             lines.push_back({begin, lastSpace, Width(atlas, text, begin, lastSpace)});
             begin = lastSpace + 1;
             lastSpace = std::u32string::npos;
+            running = Width(atlas, text, begin, i + 1);  // the start of the next word only
         }
     }
     return lines;
@@ -98,12 +108,16 @@ TextSize TextLayout::Measure(GlyphAtlas& atlas, std::string_view utf8, float wra
 
 int TextLayout::Emit(DrawList& list, GlyphAtlas& atlas, std::string_view utf8, const TextRect& rect,
                      const TextStyle& style) {
-    if (utf8.empty()) {
+    const float scale = style.scale;
+    if (utf8.empty() || !(scale > 0) || !std::isfinite(scale)) {
         return 0;
     }
+    // On whole pixels only at the atlas's own size; a scaled text moves smoothly instead.
+    const bool snap = scale == 1.0f;
+    const auto place = [snap](float value) { return snap ? std::round(value) : value; };
     const std::u32string text = Decode(utf8);
-    const std::vector<Line> lines = BreakLines(atlas, text, style.wrap ? rect.width : 0);
-    const float step = atlas.LineHeight() * style.lineSpacing;
+    const std::vector<Line> lines = BreakLines(atlas, text, style.wrap ? rect.width / scale : 0);
+    const float step = atlas.LineHeight() * style.lineSpacing * scale;
     const float blockHeight = static_cast<float>(lines.size()) * step;
     float blockTop = rect.y + rect.height;  // TextAlignY::Top
     if (style.alignY == TextAlignY::Middle) {
@@ -124,15 +138,16 @@ int TextLayout::Emit(DrawList& list, GlyphAtlas& atlas, std::string_view utf8, c
     int quads = 0;
     for (std::size_t number = 0; number < lines.size(); ++number) {
         const Line& line = lines[number];
+        const float lineWidth = line.width * scale;
         float pen = rect.x;
         if (style.alignX == TextAlignX::Center) {
-            pen = rect.x + 0.5f * (rect.width - line.width);
+            pen = rect.x + 0.5f * (rect.width - lineWidth);
         } else if (style.alignX == TextAlignX::Right) {
-            pen = rect.x + rect.width - line.width;
+            pen = rect.x + rect.width - lineWidth;
         }
-        pen = std::round(pen);
+        pen = place(pen);
         const float baseline =
-            std::round(blockTop - atlas.Ascent() - static_cast<float>(number) * step);
+            place(blockTop - atlas.Ascent() * scale - static_cast<float>(number) * step);
         char32_t previous = 0;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const char32_t c = text[i];
@@ -140,22 +155,22 @@ int TextLayout::Emit(DrawList& list, GlyphAtlas& atlas, std::string_view utf8, c
                 continue;
             }
             if (previous != 0) {
-                pen += atlas.Kerning(previous, c);
+                pen += atlas.Kerning(previous, c) * scale;
             }
             const GlyphAtlas::Glyph& glyph = atlas.Get(c);
             if (glyph.page >= 0) {
-                const float left = std::round(pen) + static_cast<float>(glyph.left);
-                const float top = baseline + static_cast<float>(glyph.top);
-                Quad quad = Quad::FromRect(left, top - static_cast<float>(glyph.height),
-                                           static_cast<float>(glyph.width),
-                                           static_cast<float>(glyph.height));
+                const float left = place(pen) + static_cast<float>(glyph.left) * scale;
+                const float top = baseline + static_cast<float>(glyph.top) * scale;
+                const float height = static_cast<float>(glyph.height) * scale;
+                Quad quad = Quad::FromRect(left, top - height,
+                                           static_cast<float>(glyph.width) * scale, height);
                 quad.uv = glyph.uv;
                 quad.color = style.color;
                 quad.layer = style.layer;
                 list.AddQuad(quad, pages[static_cast<std::size_t>(glyph.page)]);
                 ++quads;
             }
-            pen += glyph.advance;
+            pen += glyph.advance * scale;
             previous = c;
         }
     }

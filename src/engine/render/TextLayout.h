@@ -33,6 +33,10 @@ struct TextStyle {
     bool wrap = false;
     /// Distance between baselines as a multiple of the font's line height.
     float lineSpacing = 1;
+    /// Target pixels per atlas pixel: text drawn larger or smaller than the atlas was made for
+    /// (a text being scaled by its transform). 1 keeps glyphs on whole pixels; other values are
+    /// for passing sizes and look slightly soft. Values that are not positive draw nothing.
+    float scale = 1;
 };
 
 /// Width of the widest line and height of all lines, in pixels.
@@ -63,8 +67,10 @@ class TextLayout {
         float width = 0;
     };
 
+    /// Widths are in atlas pixels.
     [[nodiscard]] static float Width(GlyphAtlas& atlas, const std::u32string& text,
                                      std::size_t begin, std::size_t end);
+    /// `wrapWidth` in atlas pixels; 0 or less does not wrap.
     [[nodiscard]] static std::vector<Line> BreakLines(GlyphAtlas& atlas, const std::u32string& text,
                                                       float wrapWidth);
 };

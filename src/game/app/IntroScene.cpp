@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DisplayRequests.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/SceneController.h"
@@ -31,6 +32,8 @@ std::vector<std::string> SortingLayers() {
 }  // namespace
 
 void IntroScene::Awake() {
+    engine::DisplayRequests::SetKeepAwake(true);
+    engine::DisplayRequests::SetTargetFrameRate(60);
     if (engine::UiSystem* ui = engine::UiSystem::Current()) {
         ui->SetSortingLayers(SortingLayers());
     }

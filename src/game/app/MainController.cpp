@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/app/LeaderboardController.h"
 #include "game/app/SceneController.h"
 #include "game/data/TableController.h"
 #include "game/ui/PopupController.h"
@@ -38,6 +39,11 @@ void MainController::InitCache() {
             "can open");
     }
     _userInfo = std::make_unique<UserInfo>();
+    LeaderboardController::clearedStage = [] {
+        return instance != nullptr && instance->userInfo() != nullptr
+                   ? instance->userInfo()->clearedStage()
+                   : 0;
+    };
 }
 
 void MainController::Update() {

@@ -7,12 +7,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PushService.h"
+#include "engine/ui/Text.h"
 #include "game/app/Singleton.h"
 
 class PushMessageController : public Singleton<PushMessageController> {
   public:
-    /// The scene's diagnostic text object; set in the scene, not written.
-    engine::SceneObject* log = nullptr;
+    /// The scene's diagnostic text widget; set in the scene, not written.
+    engine::Text* log = nullptr;
     std::string addMessage;
     /// The service's application handle once its prerequisites are met.
     std::optional<engine::PushApp> app;

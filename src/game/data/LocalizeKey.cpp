@@ -4,10 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Text.h"
 #include "game/data/TableController.h"
 
 MB_REGISTER_COMPONENT(LocalizeKey, [](engine::ComponentFields<LocalizeKey>& f) {
-    f.Add("key", &LocalizeKey::key).Add("isUpper", &LocalizeKey::isUpper);
+    f.Add("key", &LocalizeKey::key)
+        .Add("isUpper", &LocalizeKey::isUpper)
+        .Add("text", &LocalizeKey::text);
 });
 
 std::string ToUpperText(std::string text) {
@@ -29,6 +32,12 @@ void LocalizeKey::Update() {
                            "': the tables are not loaded, so no text is shown");
         return;
     }
-    std::string text = TableController::instance->dataTable->GetText(key);
-    _shownText = isUpper ? ToUpperText(std::move(text)) : std::move(text);
+    std::string found = TableController::instance->dataTable->GetText(key);
+    _shownText = isUpper ? ToUpperText(std::move(found)) : std::move(found);
+    if (auto* widget = GetObject().GetComponent<engine::Text>()) {
+        widget->SetText(_shownText);
+    } else {
+        engine::Log::Warning("LocalizeKey on '" + GetObject().Path() +
+                             "': no text widget to show '" + _shownText + "' in");
+    }
 }

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Text.h"
 #include "game/data/E_LocalizeKey.h"
 
 class LocalizeKey : public engine::Component {
   public:
     E_LocalizeKey key = E_LocalizeKey::cancel;  // set in the scene
     bool isUpper = false;                       // set in the scene
+    engine::Text* text = nullptr;               // not used: the widget on this object is
 
     /// The text this component showed (empty until its first frame update).
     [[nodiscard]] const std::string& ShownText() const { return _shownText; }

@@ -1,11 +1,11 @@
 // Writing and tolerant reading of the inventory text.
 #include "game/player/InvenDataText.h"
 
-#include <charconv>
 #include <cstddef>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/text/TextPieces.h"
 
 // Reading: a part is "<tag>-<rest>". The game's own rule reads a number up to the next "-", so
 // a negative number would not survive; here the whole rest is the number (or the JSON, or the
@@ -26,25 +26,6 @@ Part Split(std::string_view part) {
         return {part, {}, false};
     }
     return {part.substr(0, dash), part.substr(dash + 1), true};
-}
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || at != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::string Excerpt(std::string_view text) {
-    constexpr std::size_t kMax = 48;
-    std::string shown(text.substr(0, kMax));
-    if (text.size() > kMax) {
-        shown += "...";
-    }
-    return shown;
 }
 
 // Counts the problems of one text and keeps the first for the log line.
@@ -92,14 +73,15 @@ int ReadPairs(const std::vector<std::string_view>& parts, std::size_t& index, co
     while (index < parts.size() && Split(parts[index]).tag == "key") {
         ++pairs;
         const Part key = Split(parts[index++]);
-        const std::optional<int> number = ParseInt(key.rest);
+        const std::optional<int> number = engine::ParseWholeInt(key.rest);
         if (index >= parts.size() || Split(parts[index]).tag != "value") {
-            problems.Add(std::string(what) + " key \"" + Excerpt(key.rest) + "\" without value");
+            problems.Add(std::string(what) + " key \"" + engine::Excerpt(key.rest) +
+                         "\" without value");
             continue;
         }
         const Part value = Split(parts[index++]);
         if (!number) {
-            problems.Add(std::string(what) + " key \"" + Excerpt(key.rest) + "\"");
+            problems.Add(std::string(what) + " key \"" + engine::Excerpt(key.rest) + "\"");
             continue;
         }
         read(*number, value.rest);
@@ -114,7 +96,7 @@ std::optional<int> ReadCount(const std::vector<std::string_view>& parts, std::si
         problems.Add("no \"" + std::string(tag) + "-\" part");
         return std::nullopt;
     }
-    const std::optional<int> count = ParseInt(Split(parts[index++]).rest);
+    const std::optional<int> count = engine::ParseWholeInt(Split(parts[index++]).rest);
     if (!count) {
         problems.Add("\"" + std::string(tag) + "-\" without a number");
     }
@@ -161,10 +143,11 @@ std::optional<InvenDataText::Contents> InvenDataText::Parse(std::string_view tex
                                                             std::string_view source) {
     const std::vector<std::string_view> parts = SplitParts(text);
     const Part first = Split(parts[0]);
-    const std::optional<int> version = first.tag == "version" ? ParseInt(first.rest) : std::nullopt;
+    const std::optional<int> version =
+        first.tag == "version" ? engine::ParseWholeInt(first.rest) : std::nullopt;
     if (!version) {
         engine::Log::Error("InvenData: " + std::string(source) +
-                           " does not start with a version part (\"" + Excerpt(parts[0]) +
+                           " does not start with a version part (\"" + engine::Excerpt(parts[0]) +
                            "\"); it is not an inventory");
         return std::nullopt;
     }
@@ -179,7 +162,8 @@ std::optional<InvenDataText::Contents> InvenDataText::Parse(std::string_view tex
             InvenTankData entry;
             // FromJson logs the field at fault; the summary line counts the entry as well.
             if (!engine::FromJson(json, entry, source)) {
-                problems.Add("tank " + std::to_string(kind) + " value \"" + Excerpt(json) + "\"");
+                problems.Add("tank " + std::to_string(kind) + " value \"" + engine::Excerpt(json) +
+                             "\"");
                 return;
             }
             if (!contents.tanklist.insert(kind, std::make_shared<InvenTankData>(entry)).second) {
@@ -199,11 +183,11 @@ std::optional<InvenDataText::Contents> InvenDataText::Parse(std::string_view tex
                     const std::string_view piece =
                         list.substr(start, comma == std::string_view::npos ? std::string_view::npos
                                                                            : comma - start);
-                    if (const std::optional<int> kind = ParseInt(piece)) {
+                    if (const std::optional<int> kind = engine::ParseWholeInt(piece)) {
                         kinds.push_back(*kind);
                     } else {
-                        problems.Add("deck " + std::to_string(deck) + " kind \"" + Excerpt(piece) +
-                                     "\"");
+                        problems.Add("deck " + std::to_string(deck) + " kind \"" +
+                                     engine::Excerpt(piece) + "\"");
                     }
                     if (comma == std::string_view::npos) {
                         break;
@@ -219,7 +203,7 @@ std::optional<InvenDataText::Contents> InvenDataText::Parse(std::string_view tex
 
     if (index < parts.size()) {
         problems.Add(std::to_string(parts.size() - index) + " parts after the last deck (\"" +
-                     Excerpt(parts[index]) + "\")");
+                     engine::Excerpt(parts[index]) + "\")");
     }
     problems.Report(source);
     return contents;

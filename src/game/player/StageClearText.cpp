@@ -1,34 +1,10 @@
 // Reading and writing the STAGE_CLEAR text.
 #include "game/player/StageClearText.h"
 
-#include <charconv>
 #include <optional>
 
 #include "engine/core/Log.h"
-
-namespace {
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || at != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// Shown in the log line about a bad piece, cut so a huge damaged value cannot flood the log.
-std::string Excerpt(std::string_view piece) {
-    constexpr std::size_t kMax = 40;
-    std::string text(piece.substr(0, kMax));
-    if (piece.size() > kMax) {
-        text += "...";
-    }
-    return text;
-}
-
-}  // namespace
+#include "engine/text/TextPieces.h"
 
 void StageClearText::Merge(std::string_view text, Map& stageClearInfo, int& clearedStage) {
     int skipped = 0;
@@ -44,17 +20,18 @@ void StageClearText::Merge(std::string_view text, Map& stageClearInfo, int& clea
         start = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
 
         const std::size_t colon = piece.find(':');
-        const std::optional<int> stage =
-            colon == std::string_view::npos ? std::nullopt : ParseInt(piece.substr(0, colon));
+        const std::optional<int> stage = colon == std::string_view::npos
+                                             ? std::nullopt
+                                             : engine::ParseWholeInt(piece.substr(0, colon));
         std::optional<int> stars;
         if (stage) {
             // Like the game's split at ":", a part after a second ":" is not looked at.
             const std::string_view rest = piece.substr(colon + 1);
-            stars = ParseInt(rest.substr(0, rest.find(':')));
+            stars = engine::ParseWholeInt(rest.substr(0, rest.find(':')));
         }
         if (!stage || !stars) {
             if (skipped++ == 0) {
-                firstBad = Excerpt(piece);
+                firstBad = engine::Excerpt(piece, 40);
             }
             continue;
         }

@@ -33,19 +33,21 @@ void BounceAnimation::PlayAni() {
 }
 
 engine::FrameTask BounceAnimation::Position() {
-    co_await engine::WaitSeconds(_delay);
-    for (const bool rising : {true, false}) {
-        float t = 0;
-        while (t < 1) {
-            t += engine::Time::Delta() / kHalfHop;
-            const float k = std::clamp(t, 0.0f, 1.0f);
-            const float h = kHeight * (rising ? k : 1 - k);
-            _ts->SetLocalPosition({_start.x, _start.y + h, 1});
-            co_await engine::NextFrame();
+    // One hop after each wait, for as long as the task runs (the next hop waits rePlayTime).
+    for (;;) {
+        co_await engine::WaitSeconds(_delay);
+        for (const bool rising : {true, false}) {
+            float t = 0;
+            while (t < 1) {
+                t += engine::Time::Delta() / kHalfHop;
+                const float k = std::clamp(t, 0.0f, 1.0f);
+                const float h = kHeight * (rising ? k : 1 - k);
+                _ts->SetLocalPosition({_start.x, _start.y + h, 1});
+                co_await engine::NextFrame();
+            }
         }
+        _delay = rePlayTime;
     }
-    _delay = rePlayTime;
-    _co = StartTask("Position", Position());
 }
 
 void BounceAnimation::DescribeFields(engine::ComponentFields<BounceAnimation>& fields) {

@@ -20,13 +20,15 @@ void RotationObjAni::OnEnable() {
 }
 
 engine::FrameTask RotationObjAni::Rotate() {
-    float t = 0;
-    while (t < 1) {
-        t += engine::Time::Delta() / playtime;
-        GetTransform().SetEulerAngles({0, 0, 360 * std::clamp(t, 0.0f, 1.0f)});
-        co_await engine::NextFrame();
+    // One turn after another, for as long as the task runs.
+    for (;;) {
+        float t = 0;
+        while (t < 1) {
+            t += engine::Time::Delta() / playtime;
+            GetTransform().SetEulerAngles({0, 0, 360 * std::clamp(t, 0.0f, 1.0f)});
+            co_await engine::NextFrame();
+        }
     }
-    _co = StartTask("Rotate", Rotate());
 }
 
 void RotationObjAni::DescribeFields(engine::ComponentFields<RotationObjAni>& fields) {

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/AppLoop.h"
+#include "engine/platform/AppQuit.h"
 #include "engine/platform/DisplayFit.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -196,6 +197,21 @@ TEST_F(WindowTest, AppLoopRunsFramesDrawsAndStopsOnQuit) {
     EXPECT_FALSE(loop.Step());
     EXPECT_TRUE(loop.Events().Has(WindowEventType::Quit)) << "the input code still sees it";
     EXPECT_EQ(loop.Run(), 0) << "a loop asked to quit runs no more frames";
+}
+
+TEST_F(WindowTest, AppLoopEndsAfterTheFrameInWhichTheGameAskedToQuit) {
+    Engine engine;
+    AppLoop loop(engine, *window);
+    loop.SetFixedStep(1.0 / 60.0);
+    loop.SetTargetFrameRate(0);
+    int frames = 0;
+    loop.SetDrawSource([&](DrawList&, int, int) {
+        if (++frames == 2) {
+            AppQuit::Request();
+        }
+    });
+    EXPECT_EQ(loop.Run(10), 2);
+    AppQuit::Clear();
 }
 
 TEST(WindowWithoutDisplay, AnOnScreenWindowIsRefusedNotFakedOffscreen) {

@@ -36,6 +36,29 @@ float Area(const FillShape& shape) {
     return 0.5f * twice;
 }
 
+TEST(DrawList, APolygonIsAFanOverTheQuadsSquareWithItsTextureCorner) {
+    Quad quad = Quad::FromRect(100, 200, 40, 20);
+    quad.uv = {0.5f, 0.0f, 1.0f, 0.5f};  // the atlas's top-right quarter
+    DrawList list;
+    const std::vector<Vec2> corner{{0, 0}, {1, 0}, {1, 1}, {0.5f, 1}};
+    list.AddPolygon(quad, Tex(), corner);
+    ASSERT_EQ(list.Items().size(), 1u);
+    EXPECT_EQ(list.Items()[0].vertexCount, 4);
+    EXPECT_EQ(list.Indices(), (std::vector<std::uint16_t>{0, 1, 2, 0, 2, 3}));
+    const Vertex& top = list.Vertices()[3];
+    EXPECT_FLOAT_EQ(top.x, 120);
+    EXPECT_FLOAT_EQ(top.y, 220);
+    EXPECT_FLOAT_EQ(top.u, 0.75f);
+    EXPECT_FLOAT_EQ(top.v, 0.0f) << "the top of the quad is the top of its texture rectangle";
+    EXPECT_FLOAT_EQ(list.Vertices()[0].v, 0.5f);
+
+    ScopedLogCapture log;
+    list.AddPolygon(quad, nullptr, std::vector<Vec2>{{0, 0}, {1, 1}});
+    list.AddPolygon(quad, nullptr, std::vector<Vec2>(DrawList::kMaxPolygonPoints + 1, Vec2{}));
+    EXPECT_EQ(list.Items().size(), 1u) << "too few points draw nothing; too many are refused";
+    EXPECT_TRUE(log.Contains("polygon")) << log.Text();
+}
+
 TEST(DrawList, SharesOneTextureEntryPerTextureAndKeepsThemUntilCleared) {
     auto a = Tex();
     auto b = Tex();
@@ -87,7 +110,7 @@ TEST(DrawList, FillsMapOntoTheQuadAndTexture) {
     DrawList list;
     Quad quad = Quad::FromRect(10, 20, 100, 40);
     quad.uv = {0, 0, 1, 1};
-    list.AddFilledQuad(quad, nullptr, {FillMethod::Horizontal, 0.25f, 1, true});
+    list.AddFilledQuad(quad, nullptr, {QuadFillMethod::Horizontal, 0.25f, 1, true});
     ASSERT_EQ(list.Items().size(), 1u);
     float minX = 1e9f;
     float minU = 1e9f;
@@ -98,16 +121,16 @@ TEST(DrawList, FillsMapOntoTheQuadAndTexture) {
     EXPECT_FLOAT_EQ(minX, 85.0f) << "a right-origin fill keeps the right quarter";
     EXPECT_FLOAT_EQ(minU, 0.75f);
 
-    list.AddFilledQuad(quad, nullptr, {FillMethod::Radial360, 0.0f, 0, true});
+    list.AddFilledQuad(quad, nullptr, {QuadFillMethod::Radial360, 0.0f, 0, true});
     EXPECT_EQ(list.Items().size(), 1u) << "an empty fill adds nothing";
 }
 
 TEST(DrawList, BadFillInputIsLoggedAndDrawnSafely) {
     ScopedLogCapture log;
     DrawList list;
-    list.AddFilledQuad(At(0), nullptr, {FillMethod::Radial360, std::nanf(""), 0, true});
+    list.AddFilledQuad(At(0), nullptr, {QuadFillMethod::Radial360, std::nanf(""), 0, true});
     EXPECT_TRUE(list.Empty());
-    list.AddFilledQuad(At(0), nullptr, {FillMethod::Horizontal, 1.0f, 7, true});
+    list.AddFilledQuad(At(0), nullptr, {QuadFillMethod::Horizontal, 1.0f, 7, true});
     EXPECT_EQ(list.Items().size(), 1u);
     EXPECT_TRUE(log.Contains("not a number")) << log.Text();
     EXPECT_TRUE(log.Contains("fill origin 7")) << log.Text();
@@ -127,8 +150,8 @@ class RadialArea : public ::testing::TestWithParam<RadialCase> {};
 TEST_P(RadialArea, AtEighthTurnsCoversThatShareOfTheSquare) {
     for (int origin = 0; origin < 4; ++origin) {
         for (bool clockwise : {true, false}) {
-            const FillShape shape =
-                FillGeometry::Shape({FillMethod::Radial360, GetParam().amount, origin, clockwise});
+            const FillShape shape = FillGeometry::Shape(
+                {QuadFillMethod::Radial360, GetParam().amount, origin, clockwise});
             EXPECT_NEAR(std::fabs(Area(shape)), GetParam().area, 1e-5f)
                 << "origin " << origin << (clockwise ? " clockwise" : " counter-clockwise");
             for (int i = 0; i < shape.count; ++i) {

@@ -159,7 +159,7 @@ class RendererRadial : public GlTest, public ::testing::WithParamInterface<Radia
 TEST_P(RendererRadial, QuarterFillCoversOneQuadrant) {
     DrawList list;
     list.AddFilledQuad(Quad::FromRect(0, 0, 64, 64), nullptr,
-                       {FillMethod::Radial360, 0.25f, GetParam().origin, GetParam().clockwise});
+                       {QuadFillMethod::Radial360, 0.25f, GetParam().origin, GetParam().clockwise});
     const Picture picture = Draw(list, 64, 64);
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {

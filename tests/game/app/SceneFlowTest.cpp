@@ -8,9 +8,11 @@
 #include "AppTest.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DisplayRequests.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/app/LeaderboardController.h"
 #include "game/app/MainController.h"
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
@@ -50,7 +52,11 @@ class SceneFlowTest : public app_test::AppTest {
 };
 
 TEST_F(SceneFlowTest, StartUpLoadsTheTablesBeforeTheSavesAndKeepsTheControllers) {
+    engine::DisplayRequests::SetKeepAwake(false);
+    engine::DisplayRequests::SetTargetFrameRate(30);
     Boot();
+    EXPECT_TRUE(engine::DisplayRequests::KeepAwake()) << "the intro keeps the screen awake";
+    EXPECT_EQ(engine::DisplayRequests::TargetFrameRate(), 60);
     ASSERT_NE(TableController::instance, nullptr);
     EXPECT_FALSE(TableController::instance->dataTable->dic_TankBaseData.empty());
     ASSERT_NE(MainController::instance, nullptr);
@@ -72,6 +78,10 @@ TEST_F(SceneFlowTest, StartUpLoadsTheTablesBeforeTheSavesAndKeepsTheControllers)
         ASSERT_NE(object, nullptr) << name;
         EXPECT_EQ(&object->GetScene(), &engine->KeptScene()) << name;
     }
+    // The leaderboard reports the player's progress as the user info holds it.
+    ASSERT_TRUE(LeaderboardController::clearedStage);
+    EXPECT_EQ(LeaderboardController::clearedStage(),
+              MainController::instance->userInfo()->clearedStage());
 }
 
 TEST_F(SceneFlowTest, TheEnterButtonLoadsTheWorldBehindTheCoverWithItsMusic) {

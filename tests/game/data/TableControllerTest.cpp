@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "game/data/FixtureTables.h"
 #include "game/data/LocalizeKey.h"
 #include "support/EngineTest.h"
@@ -49,6 +50,7 @@ TEST_F(TableControllerTest, ABadTableIsLoggedAndTheTablesAfterItStayEmpty) {
 TEST_F(TableControllerTest, LocalizeKeyShowsItsTextOnItsFirstUpdateOnly) {
     TableController* controller = StartController();
     engine::SceneObject* label = Make("Label", nullptr, false);
+    auto* widget = label->AddComponent<engine::Text>();
     auto* localize = label->AddComponent<LocalizeKey>();
     localize->key = E_LocalizeKey::LackOfMoney;
     localize->isUpper = true;
@@ -59,11 +61,12 @@ TEST_F(TableControllerTest, LocalizeKeyShowsItsTextOnItsFirstUpdateOnly) {
     EXPECT_FALSE(localize->IsSet()) << "not at activation, at the first update";
     Frames(1);
     EXPECT_TRUE(localize->IsSet());
-    EXPECT_EQ(localize->ShownText(), "NOT ENOUGH GOLD.\nWIN MORE BATTLES!");
-    // Later updates do not fetch again, even with another key.
+    EXPECT_EQ(widget->GetText(), "NOT ENOUGH GOLD.\nWIN MORE BATTLES!");
+    // Later updates do not fetch again, even with another key, so code's own text stays.
     localize->key = E_LocalizeKey::cancel;
+    widget->SetText("12,500");
     Frames(2);
-    EXPECT_EQ(localize->ShownText(), "NOT ENOUGH GOLD.\nWIN MORE BATTLES!");
+    EXPECT_EQ(widget->GetText(), "12,500");
     engine::SceneObject::Destroy(&controller->GetObject());
     Frames(1);
 }
