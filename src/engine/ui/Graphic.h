@@ -12,10 +12,10 @@ namespace engine {
 class Canvas;
 class LayoutRect;
 
+/// Colour curves of animation clips drive a graphic's colour (ColorTarget).
 class Graphic : public Component, public ColorTarget {
   public:
     /// Colour with alpha, multiplied into what is drawn (default opaque white).
-    /// Animation clips' colour and alpha curves drive it too.
     [[nodiscard]] Color GetColor() const override { return _color; }
     void SetColor(Color color) override { _color = color; }
     /// Whether the pointer can hit this graphic (default true). A hit graphic catches the

@@ -8,6 +8,8 @@
 
 #include "AnimTestSupport.h"
 #include "engine/resources/TempAssetRoot.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -145,6 +147,21 @@ TEST_F(AnimationClipSampleTest, PartCurvesLeaveTheOtherPartsAlone) {
     EXPECT_EQ(root->GetTransform().LocalEulerAngles(), Vec3(10, 20, 45));
     EXPECT_EQ(tint->color, (Color{0.2f, 0.4f, 0.6f, 0.5f}));
     EXPECT_EQ(arm->color, (Color{0.5f, 0.25f, 0.125f, 0.5f}));
+}
+
+TEST_F(AnimationClipSampleTest, AlphaCurvesFadeUiImagesAndTexts) {
+    auto clip = MustParse(R"({"curves": [
+        {"property": "alpha", "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]},
+        {"path": "Label", "property": "alpha",
+         "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}]})");
+    SceneObject* root = Make("Root");
+    auto* image = root->AddComponent<Image>();
+    auto* label = Make("Label", root)->AddComponent<Text>();
+
+    clip->Sample(root->GetTransform(), 0.25f);
+
+    EXPECT_FLOAT_EQ(image->GetColor().a, 0.75f);
+    EXPECT_FLOAT_EQ(label->GetColor().a, 0.25f);
 }
 
 TEST_F(AnimationClipSampleTest, MissingTargetsAreSkippedAndReported) {
