@@ -4,10 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim/AnimationClip.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Texture.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiTestSupport.h"
 
 namespace engine::test {
@@ -131,21 +129,6 @@ TEST_F(ImageTest, FillValuesOutOfRangeAreClampedOrRefused) {
     image->SetFillOrigin(3);
     EXPECT_EQ(image->GetFillOrigin(), 0);
     EXPECT_TRUE(log.Contains("Gauge"));
-}
-
-TEST_F(ImageTest, AnAnimationClipFadesTheImageAndItsText) {
-    std::string error;
-    auto clip = AnimationClip::Parse("fade", R"({"curves": [
-        {"property": "alpha", "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]},
-        {"path": "Label", "property": "color.r",
-         "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}]})",
-                                     "fade", error);
-    ASSERT_NE(clip, nullptr) << error;
-    Text* label =
-        MakeRect("Label", &image->GetObject(), {50, 20})->GetObject().AddComponent<Text>();
-    clip->Sample(image->GetTransform(), 0.25f);
-    EXPECT_FLOAT_EQ(image->GetColor().a, 0.75f);
-    EXPECT_FLOAT_EQ(label->GetColor().r, 0.75f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "BattleTest.h"
 #include "engine/anim/AnimationPlayer.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
@@ -116,7 +117,14 @@ TEST_F(BattleFlowTest, ResumingFromThePausePopupAtDoubleSpeedGoesOnAtNormalSpeed
 
 TEST_F(BattleFlowTest, TheTimeScaleButtonTogglesDoubleSpeed) {
     StartBattle();
-    ShowGameButtons();
+    // While the drop-down's clip runs, the game buttons take no press.
+    ASSERT_TRUE(driver.TapOn(kShowButton));
+    Play();
+    ASSERT_TRUE(Hud().bShowButtonsHold());
+    ASSERT_TRUE(driver.TapOn(kTimeScaleButton));
+    Play();
+    EXPECT_FLOAT_EQ(engine::Time::Scale(), 1.0f);
+    ASSERT_GE(RunUntil([] { return !Hud().bShowButtonsHold(); }), 0);
     EXPECT_TRUE(Hud().bShowButtons());
     ASSERT_TRUE(driver.TapOn(kTimeScaleButton));
     Play();
@@ -181,6 +189,22 @@ TEST_F(BattleFlowTest, RestartingWithTooLittleFuelKeepsThePause) {
         pauseOpen = pauseOpen || popup->GetPopupType() == E_POPUP::Pause;
     }
     EXPECT_TRUE(pauseOpen);
+}
+
+TEST_F(BattleFlowTest, HomeFromThePauseLeavesForTheWorldWithoutResultOrRefund) {
+    StartBattle();
+    BuyTank();
+    const std::int64_t gold = SaveData::baseData->curGold;
+    const int fuel = SaveData::baseData->curFuel;
+    Back();
+    ASSERT_TRUE(driver.TapOn(PauseButton("home")));
+    Play();
+    EXPECT_FALSE(PopupController::instance->IsPopupOpen());
+    ASSERT_GE(RunUntil([this] { return engine->ActiveScene().Name() == "WorldScene"; }), 0);
+    EXPECT_EQ(GameController::instance, nullptr);
+    EXPECT_FLOAT_EQ(engine::Time::Scale(), 1.0f);
+    EXPECT_EQ(SaveData::baseData->curGold, gold);
+    EXPECT_EQ(SaveData::baseData->curFuel, fuel);
 }
 
 TEST_F(BattleFlowTest, TheTimerTurnsRedAtNineAndStaysRed) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ParticleEffect.h"
 #include "engine/core/Random.h"
 #include "game/combat/CombatField.h"
 #include "game/combat/MyBullet.h"
@@ -190,6 +191,19 @@ TEST_F(MyTankControllerTest, TwoBuffTanksBothCountAndAResentListAddsNothing) {
     tanks->RemoveMyTank(right);
     EXPECT_EQ(middle->dic_Buff.size(), 1u);
     EXPECT_EQ(middle->attackDamage(), 120);
+}
+
+TEST_F(MyTankControllerTest, ABuffedTankShowsTheBuffEffectUntilTheBuffGoes) {
+    MyTankParent* holder = Place(kCannon, 1, 1);
+    EXPECT_TRUE(holder->dic_MybuffEffect.empty());
+    MyTank* shield = Body(Place(kShield, 0, 1));
+    engine::ParticleEffect* const* effect = holder->dic_MybuffEffect.find(BULLET_TYPE::BUFF_ATTACK);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE((*effect)->IsEmitting());
+    EXPECT_EQ((*effect)->GetTransform().Parent(), &holder->GetTransform());
+    EXPECT_EQ((*effect)->GetTransform().LocalScale(), Vec3::One() * 20);
+    tanks->RemoveMyTank(shield);
+    EXPECT_FALSE((*effect)->IsEmitting());
 }
 
 TEST_F(MyTankControllerTest, ALeavingLaserTakesItsCellsBulletsAlongAndOtherKindsDoNot) {

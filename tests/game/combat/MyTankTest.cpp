@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Clock.h"
+#include "engine/core/FakeClock.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -222,6 +224,24 @@ TEST_F(MyTankTest, SkillValueIsZeroOutsideTheSelectedDeck) {
     SaveData::invenData->decklist[0].clear();
     EXPECT_EQ(TankSkillValue::GetBuffValue(info), 0.0f);
     EXPECT_EQ(TankSkillValue::GetBuffValue(nullptr), 0.0f);
+}
+
+}  // namespace
+}  // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+TEST(BuffDataTest, SixFinishTimesKeepTheLatestFive) {
+    const engine::Ticks start = engine::Clock::FromDate(2024, 5, 4, 10, 0);
+    engine::FakeClock clock(start);
+    BuffData buff(BULLET_TYPE::BUFF_ATTACK, nullptr, 0.2f, 0);
+    for (int i = 1; i <= 6; ++i) {
+        buff.SetFinishTime(static_cast<float>(i));
+    }
+    ASSERT_EQ(buff.EndTimeList.size(), 5u);
+    EXPECT_EQ(buff.EndTimeList.front(), start + 2 * engine::Clock::TicksPerSecond);
+    EXPECT_EQ(buff.EndTimeList.back(), start + 6 * engine::Clock::TicksPerSecond);
 }
 
 }  // namespace

@@ -65,6 +65,31 @@ TEST_F(SpecialTankTest, AnIntervalRunOutWithoutATargetStillStartsAgain) {
     EXPECT_EQ(Lost(enemy), 100.0f);
 }
 
+TEST_F(SpecialTankTest, TheDecidedBattleHoldsTheCycle) {
+    Kind(BULLET_TYPE::NORMAL);
+    PlaceKind();
+    EnemyTank* enemy = Spawn(Local(0, 0) + Vec2{0, -300});
+    game->bPause = true;
+    Seconds(10);
+    EXPECT_EQ(Lost(enemy), 0.0f);
+    game->bPause = false;
+    Seconds(3.2);  // the interval counts from where it stood
+    EXPECT_EQ(Lost(enemy), 100.0f);
+}
+
+TEST_F(SpecialTankTest, ATankWhoseTargetDiesSearchesAgainAtOnce) {
+    Kind(BULLET_TYPE::NORMAL);
+    MyTank* tank = PlaceKind();
+    EnemyTank* first = Spawn(Local(0, 0) + Vec2{0, -200});
+    Seconds(0.5);  // the next pass of the search
+    ASSERT_EQ(tank->targetTank(), first);
+    EnemyTank* second = Spawn(Local(0, 0) + Vec2{0, -300});
+    first->Attacked(5000, nullptr, false);
+    first->SetDead();
+    tanks->EnemyTankDead(first);
+    EXPECT_EQ(tank->targetTank(), second);
+}
+
 TEST_F(SpecialTankTest, ATankTurnsToWhereItShoots) {
     Kind(BULLET_TYPE::NORMAL);
     MyTank* tank = PlaceKind(0, 1);
