@@ -451,11 +451,14 @@ void GameController::Victory() {
 
 // The back key is read by a frame task rather than in Update: tasks resume after every
 // component update, so the main controller's own back-key handling (which closes the top popup)
-// has already run and never closes a pause popup opened in the same frame.
+// has already run and never closes a pause popup opened in the same frame. Before the first
+// reset has finished (E_INIT) the key does nothing either: the reset ends by setting the time
+// scale to 1 and starting the countdown, which would run under an open pause popup.
 engine::FrameTask GameController::BackKey() {
     for (;;) {
         if (engine::Input::BackKeyDown()) {
             switch (_gameState) {
+                case E_GAMESTATE::E_INIT:
                 case E_GAMESTATE::E_READY:
                 case E_GAMESTATE::E_SUC:
                 case E_GAMESTATE::E_FAIL:
