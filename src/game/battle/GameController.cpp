@@ -398,7 +398,7 @@ engine::FrameTask GameController::CoGameEnd(bool bWin) {
 void GameController::Defeat() {
     bPause = true;
     _uiController->SetWin_Lose(false, 0);
-    // TODO(popups, result popups): GetPopup<Popup_Result_Fail>(E_POPUP::Result_Fail) and its
+    // TODO(result popups, not yet built): GetPopup<Popup_Result_Fail>(E_POPUP::Result_Fail) and its
     // OpenPopup().
 }
 
@@ -423,7 +423,7 @@ void GameController::Victory() {
     const int E = row != nullptr ? row->stageExp : 0;
     base.AddUserExp(E);
 
-    // TODO(popups, result popups): the popup E_POPUP::Result is handed out here.
+    // TODO(result popups, not yet built): the popup E_POPUP::Result is handed out here.
 
     std::vector<std::int64_t> values(5);
     values[0] = static_cast<std::int64_t>(_enemyController->enemyDestroyCount()) *
@@ -445,17 +445,20 @@ void GameController::Victory() {
     _lastStar = star;
 
     _lastGainedExp = base.userExp == beforeExp ? 0 : E;
-    // TODO(popups, result popups): popup->ShowResult(star, beforeLevel, beforeExp,
+    // TODO(result popups, not yet built): popup->ShowResult(star, beforeLevel, beforeExp,
     // _lastGainedExp, values, beforeStar), then popup->OpenPopup().
 }
 
 // The back key is read by a frame task rather than in Update: tasks resume after every
 // component update, so the main controller's own back-key handling (which closes the top popup)
-// has already run and never closes a pause popup opened in the same frame.
+// has already run and never closes a pause popup opened in the same frame. Before the first
+// reset has finished (E_INIT) the key does nothing either: the reset ends by setting the time
+// scale to 1 and starting the countdown, which would run under an open pause popup.
 engine::FrameTask GameController::BackKey() {
     for (;;) {
         if (engine::Input::BackKeyDown()) {
             switch (_gameState) {
+                case E_GAMESTATE::E_INIT:
                 case E_GAMESTATE::E_READY:
                 case E_GAMESTATE::E_SUC:
                 case E_GAMESTATE::E_FAIL:

@@ -54,14 +54,16 @@ class BattleFlowTest : public BattleTest {
     }
 };
 
-TEST_F(BattleFlowTest, TheCountdownRunsTwoAndAHalfSecondsAndTheBackKeyIsIgnoredMeanwhile) {
+TEST_F(BattleFlowTest, BeforePlayTheBackKeyIsIgnoredAndTheCountdownRunsTwoAndAHalfSeconds) {
     Boot();
     ASSERT_TRUE(StageStart::Start(1, 0));
-    ASSERT_GE(RunUntil([] {
-                  return GameController::instance != nullptr &&
-                         Game().gameState() == E_GAMESTATE::E_READY;
-              }),
-              0);
+    // Before the first reset has finished the back key does nothing either.
+    ASSERT_GE(RunUntil([] { return GameController::instance != nullptr; }), 0);
+    ASSERT_EQ(Game().gameState(), E_GAMESTATE::E_INIT);
+    driver.Back();
+    Frames(1);
+    EXPECT_FALSE(PopupController::instance->IsPopupOpen());
+    ASSERT_GE(RunUntil([] { return Game().gameState() == E_GAMESTATE::E_READY; }), 0);
     engine::SceneObject* block = engine::InputDriver::FindByPath("UICanvas/UIPanel/Block");
     EXPECT_TRUE(block->ActiveSelf());
     EXPECT_EQ(TextAt("UICanvas/UIPanel/Block/bgimage/CountDown/StageText"), "STAGE 1");
