@@ -16,6 +16,7 @@
 #include "game/combat/DebuffAttack.h"
 #include "game/combat/TankInfo.h"
 #include "game/combat/TankSkillValue.h"
+#include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(EnemyTank);
 
@@ -240,7 +241,7 @@ void EnemyTank::Attacked(int damage, TankInfo* tankinfo, bool bDebuffAtack) {
             case BULLET_TYPE::RIGIDSHOT: {
                 const int draw = engine::Random::Global().Range(0, 101);
                 const double chance =
-                    100.0 * static_cast<double>(TankSkillValue::GetBuffValue(tankinfo));
+                    100.0 * static_cast<double>(CustomUtils::Utils::GetBuffValue(tankinfo));
                 if (draw <= static_cast<int>(chance)) {
                     ApplyDebuff(damage, tankinfo);
                 }

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/combat/TankInfo.h"
 #include "game/combat/TankSkillValue.h"
+#include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(BowTank);
 
@@ -34,7 +35,7 @@ std::optional<std::int32_t> BowTank::ShotDamage() {
     const std::int32_t shots = _targetAttackCount;
     std::int32_t bonus = 0;
     if (shots >= 1) {
-        const float skill = TankSkillValue::GetBuffValue(_tankInfo);
+        const float skill = CustomUtils::Utils::GetBuffValue(_tankInfo);
         bonus = static_cast<std::int32_t>(std::trunc(skill * static_cast<float>(shots)));
     }
     _targetAttackCount = std::min(shots + 1, kMaxAttackCount);

@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/combat/TankInfo.h"
 #include "game/combat/TankSkillValue.h"
+#include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(DebuffAttack);
 
@@ -28,7 +29,7 @@ void DebuffAttack::ResetDebuff(TankInfo* tankinfo, engine::Action<> OnEventDebuf
         return;
     }
     during = _tankinfo->tankBaseData.bulletTypeA == BULLET_TYPE::MOVE_DECREASE
-                 ? TankSkillValue::GetBuffValue(_tankinfo)
+                 ? CustomUtils::Utils::GetBuffValue(_tankinfo)
                  : _tankinfo->tankBaseData.during;
     StartTask("CoStartDebuff", CoStartDebuff());
 }

@@ -13,6 +13,7 @@
 #include "game/combat/BattlePause.h"
 #include "game/combat/TankInfo.h"
 #include "game/combat/TankSkillValue.h"
+#include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(LaserTankMover);
 
@@ -49,7 +50,7 @@ void LaserTankMover::Hide() {
 }
 
 engine::FrameTask LaserTankMover::CoTimer() {
-    _during = TankSkillValue::GetBuffValue(_tankinfo);
+    _during = CustomUtils::Utils::GetBuffValue(_tankinfo);
     while (true) {
         co_await engine::NextFrame();
         if (IsBattlePaused()) {

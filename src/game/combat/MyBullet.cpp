@@ -273,7 +273,7 @@ engine::FrameTask MyBullet::CoPlacedMine() {
 }
 
 engine::FrameTask MyBullet::CoPlacedTornado() {
-    const float lifetime = TankSkillValue::GetBuffValue(_tankInfo);
+    const float lifetime = CustomUtils::Utils::GetBuffValue(_tankInfo);
     float elapsed = 0;
     while (true) {
         co_await engine::NextFrame();
@@ -330,7 +330,7 @@ void MyBullet::OnContactEnter(engine::TriggerArea& /*own*/, engine::TriggerArea&
     }
     if (_tankInfo->tankBaseData.SplashRange <= 0 &&
         _tankInfo->tankBaseData.bulletTypeA == BULLET_TYPE::AIR_ADD && enemy->bFlying()) {
-        const float skill = TankSkillValue::GetBuffValue(_tankInfo);
+        const float skill = CustomUtils::Utils::GetBuffValue(_tankInfo);
         _bulletDamage +=
             static_cast<std::int32_t>(std::trunc(skill * static_cast<float>(_bulletDamage)));
     }

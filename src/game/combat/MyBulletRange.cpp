@@ -12,6 +12,7 @@
 #include "game/battle/EnemyTank.h"
 #include "game/combat/TankInfo.h"
 #include "game/combat/TankSkillValue.h"
+#include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(MyBulletRange);
 
@@ -27,7 +28,7 @@ bool MyBulletRange::SplashReaches(const TankInfo& tankinfo, const EnemyTank& ene
 std::int32_t MyBulletRange::DamageFor(const TankInfo& tankinfo, const EnemyTank& enemy,
                                       std::int32_t damage) {
     if (tankinfo.tankBaseData.bulletTypeA == BULLET_TYPE::AIR_ADD && enemy.bFlying()) {
-        const float skill = TankSkillValue::GetBuffValue(&tankinfo);
+        const float skill = CustomUtils::Utils::GetBuffValue(&tankinfo);
         damage += static_cast<std::int32_t>(std::trunc(skill * static_cast<float>(damage)));
     }
     return damage;

@@ -331,7 +331,7 @@ std::optional<std::int32_t> MyTank::ShotDamage() {
         return 0;
     }
     const float distance = _tankRange != nullptr ? _tankRange->nowDistanceToTarget : 0.0f;
-    const float skill = TankSkillValue::GetBuffValue(_tankInfo);
+    const float skill = CustomUtils::Utils::GetBuffValue(_tankInfo);
     return TruncToInt(std::min(distance, reach) / reach * skill *
                       static_cast<float>(_attackDamage));
 }
@@ -369,7 +369,7 @@ engine::FrameTask MyTank::AttackCycle() {
 }
 
 engine::FrameTask MyTank::CoAttackSpeedTimer() {
-    const float boostLength = TankSkillValue::GetBuffValue(_tankInfo);
+    const float boostLength = CustomUtils::Utils::GetBuffValue(_tankInfo);
     IntervalFromLevel(_attackSpeed);
     float waitTimer = 0;
     while (true) {
@@ -404,7 +404,7 @@ void MyTank::OnEventBuffList(const std::vector<TankBlock*>& blockList) {
     const std::int32_t giver = _tankInfo->tankUniqIndex;
     for (TankBlock* block : _buff_TargetTankList) {
         MyTank* target = block->myTank()->myTankBody();
-        const float value = TankSkillValue::GetBuffValue(_tankInfo);
+        const float value = CustomUtils::Utils::GetBuffValue(_tankInfo);
         BuffData buff(BULLET_TYPE::BUFF_ATTACK, target, value, 0);
         if (std::vector<BuffData>* list = target->dic_Buff.find(giver)) {
             const bool filed = std::any_of(list->begin(), list->end(), [&](const BuffData& b) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/app/MainController.h"
+#include "game/combat/TankSkillValue.h"
 #include "game/data/DataTable.h"
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
@@ -20,6 +21,11 @@
 #include "game/ui/Popup_Warning.h"
 
 namespace CustomUtils {
+
+float Utils::GetBuffValue(const TankInfo* tankInfo) {
+    return TankSkillValue::GetBuffValue(tankInfo);
+}
+
 namespace {
 
 DataTable* Tables() {

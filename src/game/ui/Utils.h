@@ -23,12 +23,17 @@ class SpriteAtlas;
 class Transform;
 }  // namespace engine
 struct StageData;
+struct TankInfo;
 
 namespace CustomUtils {
 
 class Utils {
   public:
     Utils() = delete;
+
+    /// A tank's skill value from its kind's four skill columns, level, merge level and the
+    /// battle's reinforcements (the calculation lives with the tanks, in TankSkillValue).
+    [[nodiscard]] static float GetBuffValue(const TankInfo* tankInfo);
 
     /// The object of "MainCanvas", kept after the first lookup; empty again once it is freed
     /// (after a scene change), which makes the next lookup find the new one.
