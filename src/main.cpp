@@ -136,12 +136,12 @@ int Run(const ProgramOptions& options) {
         Engine engine;
         if (SceneLoader::LoadNow(options.scene) == nullptr) {
             status = 1;
-        } else if (options.screenshot) {
-            status = Screenshot(engine, options);
         } else if (options.autoplay) {
             status = AutoplayRun::Run(engine, *options.stage, seed, std::cout);
         } else if (options.stage && !StageStart::Start(*options.stage)) {
             status = 1;
+        } else if (options.screenshot) {
+            status = Screenshot(engine, options);
         } else {
             status = Play(engine, options);
         }
