@@ -58,8 +58,12 @@ MyTank* MyTankParent::AttachTankComponent(engine::SceneObject& body, const TankI
                            "; the previous tank component stays");
         return existing;
     }
-    if (existing != nullptr && typeid(*existing) == typeid(*made)) {
-        return existing;
+    if (existing != nullptr) {
+        const engine::Component& have = *existing;
+        const engine::Component& want = *made;
+        if (typeid(have) == typeid(want)) {
+            return existing;
+        }
     }
     // One tank component per body: a component of another class (already stopped) goes.
     if (existing != nullptr) {

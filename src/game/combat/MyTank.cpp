@@ -233,9 +233,11 @@ void MyTank::TankDead() {
         const std::string className = KindClassName(_tankInfo->tankBaseData);
         if (className != "MyTank") {
             if (const std::unique_ptr<MyTank> probe = CreateByClassName(className)) {
-                const std::type_info& kindType = typeid(*probe);
+                const MyTank& kind = *probe;
+                const std::type_info& kindType = typeid(kind);
                 for (MyTank* tank : GetObject().GetComponents<MyTank>()) {
-                    if (typeid(*tank) == kindType) {
+                    const MyTank& each = *tank;
+                    if (typeid(each) == kindType) {
                         engine::Component::Destroy(tank);
                     }
                 }
