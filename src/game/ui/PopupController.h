@@ -55,7 +55,11 @@ class PopupController : public BaseController {
                 engine::Action<> closeAction = {}) {
         static_assert(std::is_base_of_v<PopupBase, T>, "popups derive from PopupBase");
         PopupBase* popup = Acquire(popupType, [](PopupBase& candidate) {
-            return dynamic_cast<T*>(&candidate) != nullptr;
+            if constexpr (std::is_same_v<T, PopupBase>) {
+                return true;  // every popup is a PopupBase
+            } else {
+                return dynamic_cast<T*>(&candidate) != nullptr;
+            }
         });
         if (popup == nullptr) {
             return nullptr;
