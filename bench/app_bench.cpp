@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "BenchFolder.h"
 #include "engine/audio/ScopedMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,33 +24,6 @@
 #include "game/data/TableController.h"
 
 namespace {
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mb-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            _path = pattern;
-        }
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
-    void Empty() const {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(_path, error)) {
-            std::filesystem::remove_all(entry.path(), error);
-        }
-    }
-
-  private:
-    std::filesystem::path _path;
-};
 
 // Missing sounds and similar content notes would flood the figures' output.
 class QuietLog {

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "engine/audio/ScopedMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,27 +39,6 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 using E_GAMESTATE = GameController::E_GAMESTATE;
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mb-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            _path = pattern;
-        }
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
-
-  private:
-    std::filesystem::path _path;
-};
 
 // Missing sounds and similar content notes would flood the figures' output.
 class QuietLog {

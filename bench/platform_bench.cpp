@@ -7,31 +7,11 @@
 #include <string>
 #include <system_error>
 
+#include "BenchFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/SafeFile.h"
 
 namespace {
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mb-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            _path = pattern;
-        }
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
-
-  private:
-    std::filesystem::path _path;
-};
 
 // A realistic preferences file: settings plus stars for 100 stages.
 void FillTypicalPrefs(engine::PrefsStore& store) {

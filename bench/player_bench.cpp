@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "BenchFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -18,27 +19,6 @@
 #include "game/player/SaveFileContainer.h"
 
 namespace {
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mb-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            _path = pattern;
-        }
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
-
-  private:
-    std::filesystem::path _path;
-};
 
 // A running game's player data: the 14 tank kinds, five decks, SaveData started on a fresh
 // data folder.
