@@ -130,12 +130,13 @@ TEST_F(InvenTest, SkillTextsCarryTheSkillFiguresOfTheTanksLevel) {
         int level;
         const char* text;
     };
+    // The table keeps skill figures and durations in tenths.
     const std::vector<Case> cases = {
-        {1, 3, "Every further shot at the same target adds damage: +60, +120, +180, then +240."},
+        {1, 3, "Every further shot at the same target adds damage: +6, +12, +18, then +24."},
         {0, 3, "Each attack deals 42 damage."},  // the attack at level 3
-        {3, 3, "Every 10 seconds it fires three times as fast for 34.0 seconds."},
-        {7, 3, "Slows the enemy by 30% for 22.0 seconds."},  // from the duration
-        {4, 2, "Does not fire. Raises the attack of the tanks next to it by 160%."},
+        {3, 3, "Every 10 seconds it fires three times as fast for 3.4 seconds."},
+        {7, 3, "Slows the enemy by 30% for 2.2 seconds."},  // from the duration
+        {4, 2, "Does not fire. Raises the attack of the tanks next to it by 16%."},
     };
     OpenPage([&cases] {
         for (const Case& c : cases) {
