@@ -530,10 +530,7 @@ void Popup_Inven::Onclick_DeckInOut() {
     } else {
         const InvenTankData* entry = invenData->GetInvenData(_selectTank);
         if (entry == nullptr || !entry->isGain) {
-            // TODO(lead): a Localization row "TankNotOwned" with this text; the English text
-            // stands in while the table lacks it.
-            std::string text = Tables() != nullptr ? Tables()->GetText("TankNotOwned") : "";
-            ShowWarning(text.empty() ? "You don't own this tank yet." : text);
+            ShowWarning(Tables() != nullptr ? Tables()->GetText("TankNotOwned") : "");
             return;
         }
         if (invenData->isDeckMax(_selectDeck)) {
