@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,9 @@ struct StartCase {
     E_LocalizeKey warning;  // the warning shown; unused when the battle starts
     bool starts;
 };
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StageStartTest : public StageTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -331,6 +335,9 @@ struct RewardCase {
     bool complete;
     int stars;  // badge stars shown; 0: no badge
 };
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StageRewardSlotTest : public StageTest, public ::testing::WithParamInterface<RewardCase> {};
 
@@ -458,6 +465,9 @@ struct EnemyCase {
     std::vector<bool> shown;   // per position of the lines
     std::vector<bool> marked;  // empty mark per position (for shown slots)
 };
+void PrintTo(const EnemyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StageEnemyTest : public StageTest, public ::testing::WithParamInterface<EnemyCase> {};
 
