@@ -296,7 +296,7 @@ engine::FrameTask Popup_Result::GainExp() {
     const int G = _getExp;
     int level = _beforeLv;
     int N = NeedExp(level);
-    const double a = static_cast<float>(engine::Time::Delta() * static_cast<float>(G));
+    double a = static_cast<float>(engine::Time::Delta() * static_cast<float>(G));
     double added = 0;
     std::int64_t spare = G + static_cast<std::int64_t>(std::trunc(E));
     const int maxLevel =
@@ -307,6 +307,16 @@ engine::FrameTask Popup_Result::GainExp() {
         if (_bLevelupPopup) {
             co_await engine::NextFrame();
             continue;
+        }
+        if (a <= 0 && G > 0) {
+            // Opened in a frame without time (the program's first frame, or at time scale 0):
+            // a zero step would never fill the bar, so the step is taken from the first frame
+            // that has time.
+            a = static_cast<float>(engine::Time::Delta() * static_cast<float>(G));
+            if (a <= 0) {
+                co_await engine::NextFrame();
+                continue;
+            }
         }
         E += a;
         added += a;
