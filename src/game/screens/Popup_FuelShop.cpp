@@ -22,13 +22,21 @@ MB_REGISTER_COMPONENT(Popup_FuelShop, &Popup_FuelShop::DescribeFields);
 
 namespace {
 
+// The daily renewal is due once its moment is earlier than now (BaseData's own test); its
+// countdown ends by the same test so that it never restarts itself before the renewal is done.
 bool Passed(engine::Ticks moment) {
     return moment < engine::Clock::Now();
 }
 
-// Runs once per frame while `field` of the wallet record has not passed, showing the time left.
-engine::FrameTask Countdown(engine::Ticks BaseDataFields::*field, engine::Text* text) {
-    while (SaveData::baseData != nullptr && !Passed((*SaveData::baseData).*field)) {
+// The next advert is offered from its moment on (the first-run "now" offers one at once).
+bool Come(engine::Ticks moment) {
+    return moment <= engine::Clock::Now();
+}
+
+// Runs once per frame until `field` of the wallet record is over, showing the time left.
+engine::FrameTask Countdown(engine::Ticks BaseDataFields::*field, bool (*over)(engine::Ticks),
+                            engine::Text* text) {
+    while (SaveData::baseData != nullptr && !over((*SaveData::baseData).*field)) {
         if (text != nullptr) {
             text->SetText(CustomUtils::Utils::GetTimeText(
                 engine::TimeSpan::FromTicks((*SaveData::baseData).*field - engine::Clock::Now()),
@@ -104,7 +112,7 @@ void Popup_FuelShop::UpdateAdsButton() {
                                                  ShopWarning::Text(E_LocalizeKey::Remainingtoday),
                                                  base->fuelAdsRemainCount));
     }
-    const bool on = base->fuelAdsRemainCount > 0 && Passed(base->fuelAdsRemainTime);
+    const bool on = base->fuelAdsRemainCount > 0 && Come(base->fuelAdsRemainTime);
     if (buyAdsOn != nullptr) {
         buyAdsOn->GetObject().SetActive(on);
     }
@@ -134,7 +142,7 @@ void Popup_FuelShop::OnBuyGem() {
 
 void Popup_FuelShop::OnBuyAds() {
     BaseData* base = SaveData::baseData.get();
-    if (base == nullptr || !Passed(base->fuelAdsRemainTime) || base->fuelAdsRemainCount <= 0) {
+    if (base == nullptr || !Come(base->fuelAdsRemainTime) || base->fuelAdsRemainCount <= 0) {
         return;
     }
     RewardedAdController::Instance()->ShowRewardedAd([self = engine::MakeWeak(this)](bool done) {
@@ -155,12 +163,12 @@ void Popup_FuelShop::OnBuyAds() {
 }
 
 engine::FrameTask Popup_FuelShop::SetRemainTime() {
-    co_await Countdown(&BaseDataFields::fuelAdsRemainTime, text_remainTime);
+    co_await Countdown(&BaseDataFields::fuelAdsRemainTime, &Come, text_remainTime);
     UpdateAdsButton();
 }
 
 engine::FrameTask Popup_FuelShop::SetResetRemainTime() {
-    co_await Countdown(&BaseDataFields::fuelAdsNextResetTime, text_remainTime);
+    co_await Countdown(&BaseDataFields::fuelAdsNextResetTime, &Passed, text_remainTime);
     if (SaveData::baseData != nullptr) {
         SaveData::baseData->UpdateFuelResetTime();
     }

@@ -11,8 +11,9 @@ class Text;
 }  // namespace engine
 class CommonButton;
 
-// The advert counters live in SaveData::baseData. A countdown runs while its moment has not
-// passed ("earlier than now", the same test the renewal uses) and then refreshes the button.
+// The advert counters live in SaveData::baseData. The countdown to the daily renewal ends once
+// its moment is earlier than now, the test BaseData renews by (so it never restarts itself for a
+// renewal not yet done); the next advert is offered from its moment on.
 class Popup_FuelShop : public PopupBase {
   public:
     // Set in the template.

@@ -54,20 +54,28 @@ const DataTable* Tables() {
     return TableController::instance != nullptr ? TableController::instance->dataTable : nullptr;
 }
 
-// Passed: strictly earlier than now, the test every renewal of the shop uses.
+// A renewal (new offers, a new free-gem allowance) is due once its moment is earlier than now,
+// the test ShopData's renewals use; its countdown must end by the same test, or a renewal that
+// is not done yet would restart its own countdown at once, again and again.
 bool Passed(engine::Ticks moment) {
     return moment < engine::Clock::Now();
+}
+
+// An advert is offered again from its moment on: the first-run "now" makes both adverts
+// available at once.
+bool Come(engine::Ticks moment) {
+    return moment <= engine::Clock::Now();
 }
 
 std::string TimeLeft(engine::Ticks target) {
     return Utils::GetTimeText(engine::TimeSpan::FromTicks(target - engine::Clock::Now()), 3);
 }
 
-// Runs once per frame while `field` of the shop record has not passed, showing the time left
-// (after `prefix`) in `text`; ends at once when it has passed already.
-engine::FrameTask Countdown(engine::Ticks ShopData::*field, engine::Text* text,
-                            std::string prefix) {
-    while (SaveData::shopData != nullptr && !Passed((*SaveData::shopData).*field)) {
+// Runs once per frame until `field` of the shop record has passed (a renewal) or come (an
+// advert), showing the time left (after `prefix`) in `text`; ends at once when it already has.
+engine::FrameTask Countdown(engine::Ticks ShopData::*field, bool (*over)(engine::Ticks),
+                            engine::Text* text, std::string prefix) {
+    while (SaveData::shopData != nullptr && !over((*SaveData::shopData).*field)) {
         const std::string left = TimeLeft((*SaveData::shopData).*field);
         SetText(text, prefix.empty() ? left : prefix + " " + left);
         co_await engine::NextFrame();
@@ -246,7 +254,7 @@ int Popup_Shop::GetDailyStoreItemIndex(int position) {
 
 void Popup_Shop::AdsResetButtonUpdate() {
     const bool available =
-        SaveData::shopData != nullptr && Passed(SaveData::shopData->shopAdsResetTime);
+        SaveData::shopData != nullptr && Come(SaveData::shopData->shopAdsResetTime);
     Show(dailyResetOn, available);
     Show(godailyResetOff, !available);
 }
@@ -284,7 +292,7 @@ void Popup_Shop::UpdateAdsButton() {
         _coGemAdsResetTime = StartTask("SetResetRemainTime", SetResetRemainTime());
         return;
     }
-    if (Passed(shop->shopGemAdsRemainTime)) {
+    if (Come(shop->shopGemAdsRemainTime)) {
         Show(goGemOff, false);
         Show(gemOn, true);
     } else {
@@ -297,7 +305,7 @@ void Popup_Shop::UpdateAdsButton() {
 }
 
 void Popup_Shop::OnDailyResetPress() {
-    if (SaveData::shopData == nullptr || !Passed(SaveData::shopData->shopAdsResetTime)) {
+    if (SaveData::shopData == nullptr || !Come(SaveData::shopData->shopAdsResetTime)) {
         return;  // the 12-hour wait is not over
     }
     RewardedAdController::Instance()->ShowRewardedAd([self = engine::MakeWeak(this)](bool done) {
@@ -338,23 +346,23 @@ void Popup_Shop::OnGemPress() {
 }
 
 engine::FrameTask Popup_Shop::SetDailyClearTime() {
-    co_await Countdown(&ShopData::shopResetTime, text_dailyClearTime,
+    co_await Countdown(&ShopData::shopResetTime, &Passed, text_dailyClearTime,
                        ShopWarning::Text(E_LocalizeKey::ShopClear));
     DailyStoreInit();
 }
 
 engine::FrameTask Popup_Shop::SetDailyAdsResetTime() {
-    co_await Countdown(&ShopData::shopAdsResetTime, text_dailyResetTime, {});
+    co_await Countdown(&ShopData::shopAdsResetTime, &Come, text_dailyResetTime, {});
     AdsResetButtonUpdate();
 }
 
 engine::FrameTask Popup_Shop::SetRemainTime() {
-    co_await Countdown(&ShopData::shopGemAdsRemainTime, text_gemRemainTime, {});
+    co_await Countdown(&ShopData::shopGemAdsRemainTime, &Come, text_gemRemainTime, {});
     UpdateAdsButton();
 }
 
 engine::FrameTask Popup_Shop::SetResetRemainTime() {
-    co_await Countdown(&ShopData::shopGemAdsResetTime, text_gemRemainTime, {});
+    co_await Countdown(&ShopData::shopGemAdsResetTime, &Passed, text_gemRemainTime, {});
     if (SaveData::shopData != nullptr) {
         SaveData::shopData->UpdateGemShopResetTime();
     }

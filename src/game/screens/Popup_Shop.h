@@ -23,10 +23,11 @@ class ShopDailySaleItem;
 
 // The offers sit in the preferences store (ShopDailySaleItem's keys) and the clocks in
 // SaveData::shopData, so nothing of the sale is lost when the app closes. Each of the four
-// countdowns runs while its target is not yet behind us and then applies what its renewal
-// brings; a target already behind when it starts applies at once. The renewals test "earlier than
-// now" with the same comparison as the countdowns, so a countdown never restarts itself for a
-// moment that has not passed.
+// countdowns runs once per frame until its moment and then applies what it brings; one whose
+// moment is over when it starts applies at once. The renewals (new offers, a new free-gem
+// allowance) count as over once their moment is earlier than now, the very test ShopData renews
+// by, so a countdown never restarts itself for a renewal not yet done; an advert is offered again
+// from its moment on, so the first-run "now" offers both adverts at once.
 class Popup_Shop : public PopupBase {
   public:
     // Set in the template. `dailyitem` may be given, or made at the first hand-out from
