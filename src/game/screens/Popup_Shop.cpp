@@ -124,6 +124,9 @@ void Popup_Shop::InitUI() {
     if (dailyitem.empty() && dailyItemTemplate != nullptr) {
         for (int i = 0; i < dailySlotCount; ++i) {
             engine::SceneObject* slot = dailyItemTemplate->Instantiate(dailyItemParent);
+            if (slot == nullptr) {
+                break;  // logged by the template
+            }
             slot->SetName(engine::Format("DailySlot{0}", i + 1));
             if (auto* item = slot->GetComponent<ShopDailySaleItem>()) {
                 dailyitem.push_back(item);
