@@ -30,6 +30,8 @@
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
 #include "game/player/UserInfo.h"
+#include "game/screens/Popup_Result.h"
+#include "game/screens/Popup_Result_Fail.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/Utils.h"
 
@@ -398,8 +400,14 @@ engine::FrameTask GameController::CoGameEnd(bool bWin) {
 void GameController::Defeat() {
     bPause = true;
     _uiController->SetWin_Lose(false, 0);
-    // TODO(result popups, not yet built): GetPopup<Popup_Result_Fail>(E_POPUP::Result_Fail) and its
-    // OpenPopup().
+    if (PopupController::instance == nullptr) {
+        engine::Log::Error("GameController: no popup controller to show the defeat");
+        return;
+    }
+    if (auto* popup =
+            PopupController::instance->GetPopup<Popup_Result_Fail>(E_POPUP::Result_Fail)) {
+        popup->OpenPopup();
+    }
 }
 
 void GameController::Victory() {
@@ -423,7 +431,9 @@ void GameController::Victory() {
     const int E = row != nullptr ? row->stageExp : 0;
     base.AddUserExp(E);
 
-    // TODO(result popups, not yet built): the popup E_POPUP::Result is handed out here.
+    Popup_Result* popup = PopupController::instance != nullptr
+                              ? PopupController::instance->GetPopup<Popup_Result>(E_POPUP::Result)
+                              : nullptr;
 
     std::vector<std::int64_t> values(5);
     values[0] = static_cast<std::int64_t>(_enemyController->enemyDestroyCount()) *
@@ -445,8 +455,15 @@ void GameController::Victory() {
     _lastStar = star;
 
     _lastGainedExp = base.userExp == beforeExp ? 0 : E;
-    // TODO(result popups, not yet built): popup->ShowResult(star, beforeLevel, beforeExp,
-    // _lastGainedExp, values, beforeStar), then popup->OpenPopup().
+    if (popup == nullptr) {
+        engine::Log::Error(
+            "GameController: the victory popup could not be shown; the stage "
+            "rewards are not paid");
+        return;
+    }
+    // The popup pays the stage rewards it shows.
+    popup->ShowResult(star, beforeLevel, beforeExp, _lastGainedExp, values, beforeStar);
+    popup->OpenPopup();
 }
 
 // The back key is read by a frame task rather than in Update: tasks resume after every

@@ -17,6 +17,7 @@
 #include "game/data/DataTable.h"
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
+#include "game/screens/Popup_CommonReward.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/Popup_Warning.h"
 
@@ -255,10 +256,12 @@ void Utils::BuyItem(const std::string& title, const std::string& desc,
         return;
     }
     reward->OpenPopup();
-    // TODO(reward popup): Popup_CommonReward::Init(title, desc, {item}, false, {}) shows and
-    // grants the item; wire it when Popup_CommonReward exists.
-    (void)item;
-    (void)desc;
+    if (auto* common = dynamic_cast<Popup_CommonReward*>(reward)) {
+        common->Init(title, desc, {item}, false, {});
+    } else {
+        engine::Log::Error("Utils: the popup of kind CommonReward is not a reward popup; '" +
+                           title + "' was not granted");
+    }
 }
 
 int Utils::GetRandomPieceIndex(int randomIndex) {

@@ -13,6 +13,8 @@
 #include "game/data/ConstValue.h"
 #include "game/player/SaveData.h"
 #include "game/player/UserInfo.h"
+#include "game/screens/Popup_Result.h"
+#include "game/ui/PopupController.h"
 
 namespace battle_test {
 namespace {
@@ -29,6 +31,17 @@ class BattleResultTest : public BattleTest {
                }) >= 0;
     }
     /// Selects the tank of a cell and presses the refund button.
+    /// The stage rewards of the victory popup on screen, of one kind, summed.
+    static std::int64_t RewardsShown(ConstValue::ITEM_TYPE type) {
+        auto* popup = dynamic_cast<Popup_Result*>(PopupController::instance->CurPopupOpen());
+        EXPECT_NE(popup, nullptr) << "no victory popup";
+        std::int64_t sum = 0;
+        for (const RewardItem& item :
+             popup != nullptr ? popup->rewardList() : std::vector<RewardItem>{}) {
+            sum += item.type == type ? item.value : 0;
+        }
+        return sum;
+    }
     void Refund(TankBlock* cell) {
         Tap(cell);
         ASSERT_TRUE(driver.TapOn(kRefundButton));
@@ -55,7 +68,9 @@ TEST_F(BattleResultTest, TheLastKillWinsAndPaysKillsRefundsAndFeesIntoTheSavedGo
     const std::vector<std::int64_t> expected = {kills * 1100LL, onGrid * 5000, -30000, 0,
                                                 kills * 1100LL + onGrid * 5000 - 30000};
     EXPECT_EQ(Game().lastResultValues(), expected);
-    EXPECT_EQ(SaveData::baseData->curGold, savedBefore + expected[4]);
+    // The victory popup pays the stage rewards on top.
+    EXPECT_EQ(SaveData::baseData->curGold,
+              savedBefore + expected[4] + RewardsShown(ConstValue::ITEM_TYPE::GOLD));
     EXPECT_EQ(Game().lastStar(), GameController::StarsForTime(Game().endTime));
     EXPECT_EQ(MainController::instance->userInfo()->GetStageClearCount(0), Game().lastStar());
     EXPECT_EQ(SaveData::baseData->userExp, 10);  // stage 1's experience
@@ -139,9 +154,11 @@ TEST_F(BattleResultTest, ANegativeTotalBeyondTheSavedGoldIsNotPaidButLevelReward
     EXPECT_EQ(values[2], -60000);
     EXPECT_LT(values[4], -20000);
     EXPECT_EQ(SaveData::baseData->userLevel, 2);
-    // Only level 2's reward reached the wallet.
-    EXPECT_EQ(SaveData::baseData->curGold, 20000 + 5000);
-    EXPECT_EQ(SaveData::baseData->curGem, gemsBefore + 20);
+    // Only level 2's reward and the stage rewards reached the wallet.
+    EXPECT_EQ(SaveData::baseData->curGold,
+              20000 + 5000 + RewardsShown(ConstValue::ITEM_TYPE::GOLD));
+    EXPECT_EQ(SaveData::baseData->curGem,
+              gemsBefore + 20 + RewardsShown(ConstValue::ITEM_TYPE::REDJAM));
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+// The reward popup: filling its lines and crediting what they show.
+#include "game/screens/Popup_CommonReward.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/app/SoundController.h"
+#include "game/combat/ObjectManager.h"
+#include "game/data/DataTable.h"
+#include "game/data/TableController.h"
+#include "game/player/BaseData.h"
+#include "game/player/InvenData.h"
+#include "game/player/SaveData.h"
+#include "game/screens/ChildWidget.h"
+#include "game/ui/CommonButton.h"
+#include "game/ui/PopupController.h"
+
+MB_REGISTER_COMPONENT(Popup_CommonReward, &Popup_CommonReward::DescribeFields);
+
+using Item = ConstValue::ITEM_TYPE;
+using CustomUtils::Utils;
+
+void Popup_CommonReward::DescribeFields(engine::ComponentFields<Popup_CommonReward>& fields) {
+    DescribePopupFields(fields);
+    fields.Add("close", &Popup_CommonReward::close)
+        .Add("confirm", &Popup_CommonReward::confirm)
+        .Add("text_title", &Popup_CommonReward::text_title)
+        .Add("sr", &Popup_CommonReward::sr)
+        .Add("goBaseSlot", &Popup_CommonReward::goBaseSlot)
+        .Add("tsRoot", &Popup_CommonReward::tsRoot)
+        .Add("text_desc", &Popup_CommonReward::text_desc);
+}
+
+void Popup_CommonReward::InitUI() {
+    if (_isInit) {
+        return;
+    }
+    _isInit = true;
+    for (CommonButton* button : {close, confirm}) {
+        if (button != nullptr) {
+            button->InitButton([this] { ClosePopup(false); });
+        }
+    }
+}
+
+void Popup_CommonReward::OpenPopup() {
+    PopupBase::OpenPopup();
+    if (SoundController* sound = SoundController::Instance()) {
+        sound->PlayEffectSound(E_EffectSoundList::Reward, 0);
+    }
+}
+
+void Popup_CommonReward::Init(const std::string& title, const std::string& desc,
+                              const std::vector<RewardItem>& rewardItem, bool isResult,
+                              engine::Action<> callback) {
+    _callback = std::move(callback);
+    for (engine::SceneObject* slot : _goRewardSlot) {
+        ObjectManager::ObjectDestroy(slot, false);
+    }
+    _goRewardSlot.clear();
+    if (text_title != nullptr) {
+        text_title->SetText(title);
+    }
+    if (text_desc != nullptr) {
+        text_desc->SetText(desc);
+    }
+    if (sr != nullptr) {
+        sr->SetInputEnabled(rewardItem.size() >= 5);
+    }
+    const DataTable* table =
+        TableController::instance != nullptr ? TableController::instance->dataTable : nullptr;
+    const std::string owner = "Popup_CommonReward '" + GetObject().Path() + "'";
+    for (const RewardItem& item : rewardItem) {
+        if (!isResult) {
+            // Credited before the slot is made: a missing slot template must not lose a reward.
+            Credit(item);
+        }
+        engine::SceneObject* slot = ObjectManager::CreateSceneObject(tsRoot, goBaseSlot, {0, 0, 0},
+                                                                     {0, 0, 0}, {1, 1, 1}, false);
+        if (slot == nullptr) {
+            continue;
+        }
+        _goRewardSlot.push_back(slot);
+        auto* icon = screens::ChildWidget<engine::Image>(&slot->GetTransform(), {"icon"}, owner);
+        auto* count =
+            screens::ChildWidget<engine::Text>(&slot->GetTransform(), {"text_count"}, owner);
+        if (icon == nullptr || count == nullptr) {
+            continue;
+        }
+        icon->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        std::string countText = Utils::GetCommaFormat(item.value);
+        switch (item.type) {
+            case Item::GOLD:
+                icon->SetSprite(Utils::GetImageInAtlas("CommonUIAtlas", "common_icon_gold"));
+                countText = Utils::GetBalanceString(std::to_string(item.value));
+                break;
+            case Item::REDJAM:
+                icon->SetSprite(Utils::GetImageInAtlas("CommonUIAtlas", "common_icon_gem"));
+                break;
+            case Item::PIECE:
+                icon->SetSprite(Utils::GetImageInAtlas(
+                    "CommonUIAtlas", "common_icon_piece_tank" + std::to_string(item.tankType + 1)));
+                break;
+            case Item::FUEL:
+                icon->SetSprite(Utils::GetImageInAtlas("CommonUIAtlas", "common_icon_oil"));
+                break;
+            case Item::TANK: {
+                icon->GetTransform().SetLocalScale({0.7f, 0.7f, 0.7f});
+                const TankBaseData* tank =
+                    table != nullptr ? table->GetTankData(item.tankType) : nullptr;
+                if (tank != nullptr) {
+                    icon->SetSprite(Utils::GetImageInAtlas("TanksAtlas", tank->imageStr));
+                } else {
+                    engine::Log::Error(owner + ": no tank kind " + std::to_string(item.tankType));
+                }
+                break;
+            }
+        }
+        count->SetText(countText);
+        icon->SetNativeSize();
+    }
+}
+
+void Popup_CommonReward::Credit(const RewardItem& item) {
+    BaseData* base = SaveData::baseData.get();
+    InvenData* inven = SaveData::invenData.get();
+    if (base == nullptr || inven == nullptr) {
+        engine::Log::Error("Popup_CommonReward: no saved data to credit a reward to");
+        return;
+    }
+    switch (item.type) {
+        case Item::GOLD:
+            base->SetGold(item.value);
+            break;
+        case Item::REDJAM:
+            base->SetGem(static_cast<int>(item.value));
+            break;
+        case Item::PIECE:
+            inven->GainTankPiece(item.tankType, static_cast<int>(item.value));
+            break;
+        case Item::FUEL:
+            base->SetFuel(static_cast<int>(item.value), false);
+            base->SetFuelLastChargeTime(engine::Clock::Now(), true);
+            break;
+        case Item::TANK:
+            inven->GainTank(item.tankType);
+            break;
+    }
+}
+
+void Popup_CommonReward::ClosePopup(bool /*bEscape*/) {
+    PopupBase::ClosePopup(false);
+    if (PopupController::instance != nullptr) {
+        PopupController::instance->BlockToFirst();
+    }
+    const engine::Action<> callback = _callback;
+    callback();
+}
