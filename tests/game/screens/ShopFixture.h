@@ -54,15 +54,13 @@ class ShopFixture : public ScreensTest {
         return !ads.GetOverlay().visible;
     }
 
-    /// The purchase's reward popup is closed again (the block layer then lies under the open
-    /// pages, where the reward popup leaves it), so that the shop takes the next tap.
+    /// Closes the reward popup a purchase has opened on top (it then puts the block layer back
+    /// under the open pages), so that the shop takes the next tap; fails when there is none.
     void DismissReward() {
-        PopupController* popups = PopupController::instance;
-        PopupBase* top = popups->CurPopupOpen();
-        if (top != nullptr && top->GetPopupType() == E_POPUP::CommonReward) {
-            top->ClosePopup(false);
-        }
-        popups->BlockToFirst();
+        PopupBase* top = PopupController::instance->CurPopupOpen();
+        ASSERT_TRUE(top != nullptr && top->GetPopupType() == E_POPUP::CommonReward)
+            << "the purchase shows the reward popup";
+        top->ClosePopup(false);
         Frames(1);
     }
 

@@ -162,8 +162,12 @@ TEST_F(ShopTest, ABoughtSlotStaysSoldOutAfterARestartUntilMidnight) {
         TableController::instance->dataTable->dic_StoreData.find(key)->price * count;
     ASSERT_GT(price, 0) << "position 2 sells for gold in the game's table";
 
+    const int kind = Pref(ShopDailySaleItem::PieceKey(2));
+    const int pieces = SaveData::invenData->GetInvenData(kind)->remainPiece;
     ASSERT_TRUE(Tap(Slot(2, "buyon")));
     EXPECT_EQ(SaveData::baseData->curGold, 10'000'000 - price);
+    EXPECT_EQ(SaveData::invenData->GetInvenData(kind)->remainPiece, pieces + count)
+        << "the reward popup grants the pieces";
     EXPECT_TRUE(ActiveAt(Slot(2, "buyoff")));
     EXPECT_FALSE(ActiveAt(Slot(2, "buyon")));
     DismissReward();
@@ -252,14 +256,13 @@ TEST_F(ShopTest, GoldPacksCostTheirGems) {
         tapper.Run();
         EXPECT_EQ(SaveData::baseData->curGem, c.bought ? 0 : c.gems);
         EXPECT_EQ(WarningText(), c.bought ? "" : "You can't afford that yet.");
-        if (!c.bought) {
-            EXPECT_EQ(SaveData::baseData->curGold, gold);
-        }
+        EXPECT_EQ(SaveData::baseData->curGold, c.bought ? gold + 50000 : gold);
     }
 }
 
 TEST_F(ShopTest, FreeGemsThreeTimesADayFifteenMinutesApart) {
     BootWith();
+    const int gems = SaveData::baseData->curGem;
     ASSERT_NE(OpenShop(), nullptr);
     const std::string on = "Popup_Shop/Page/Gem/gemOn";
     EXPECT_EQ(TextAt(kPage + "Gem/text_gemCount"), "100 Gems");
@@ -273,6 +276,7 @@ TEST_F(ShopTest, FreeGemsThreeTimesADayFifteenMinutesApart) {
 
     ASSERT_TRUE(TapWithAdvert(on, AdvertShowResult::Finished));
     DismissReward();
+    EXPECT_EQ(SaveData::baseData->curGem, gems + 100);
     EXPECT_EQ(SaveData::shopData->shopGemAdsRemainCount, 2);
     EXPECT_EQ(TextAt(kPage + "Gem/goGemFreeCount/text_gemFreeCount"), "2");
     EXPECT_FALSE(ActiveAt("PopupCanvas/" + on));
@@ -299,6 +303,7 @@ TEST_F(ShopTest, FreeGemsThreeTimesADayFifteenMinutesApart) {
     DismissReward();
 
     // The third is the last of the day: off until midnight, counting down to it.
+    EXPECT_EQ(SaveData::baseData->curGem, gems + 300);
     EXPECT_EQ(SaveData::shopData->shopGemAdsRemainCount, 0);
     EXPECT_FALSE(ActiveAt("PopupCanvas/" + on));
     EXPECT_FALSE(ActiveAt(kPage + "Gem/goGemFreeCount"));
