@@ -6,7 +6,6 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
@@ -18,13 +17,6 @@
 #include "game/player/SaveData.h"
 #include "game/ui/CommonButton.h"
 #include "game/ui/PopupController.h"
-
-namespace {
-
-constexpr engine::Color kDotLit{1.0f, 0.82f, 0.25f, 1};
-constexpr engine::Color kDotDim{0.45f, 0.5f, 0.58f, 1};
-
-}  // namespace
 
 void Popup_Tutorial::InitUI() {
     if (!_isInit) {

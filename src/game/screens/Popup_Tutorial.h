@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/core/Math.h"
+
 #include "game/ui/PopupBase.h"
 
 namespace engine {
@@ -18,6 +20,9 @@ class Popup_Tutorial : public PopupBase {
     /// Pages 0..4 guide the world screen, 5..9 the battle.
     static constexpr int WorldPage_MAX = 5;
     static constexpr int Page_MAX = 10;
+    /// The colours of the shown page's dot and of the others.
+    static constexpr engine::Color kDotLit{1.0f, 0.82f, 0.25f, 1};
+    static constexpr engine::Color kDotDim{0.45f, 0.5f, 0.58f, 1};
 
     // Set in the template.
     CommonButton* close = nullptr;
