@@ -1,5 +1,5 @@
-// The stored contrast and saturation change the picture the program draws: the same screen drawn
-// with the neutral settings and with strong ones differs where the layout puts colour.
+// The stored contrast and saturation change the picture the program draws: the first battle frame
+// drawn with the neutral settings, without saturation and with strong contrast.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
@@ -45,7 +45,8 @@ class PictureSettingsScreenshotTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    /// Draws the title screen with `contrast` and `saturation` stored in a data folder of its
+    /// Draws stage 1's battle (a scene moved to, so its camera takes the player's picture
+    /// settings) with `contrast` and `saturation` stored in a data folder of its
     /// own; false (the test skipped) when no picture can be drawn here.
     bool Draw(const std::string& name, float contrast, float saturation, Picture& picture) {
         const fs::path data = folder / name;
@@ -58,7 +59,7 @@ class PictureSettingsScreenshotTest : public ::testing::Test {
         }
         const fs::path shot = folder / (name + ".png");
         const std::string command = std::string(MB_PROGRAM_PATH) + " --screenshot " +
-                                    shot.string() + " --scene IntroScene --frames 3 --data-dir " +
+                                    shot.string() + " --stage 1 --seed 7 --frames 90 --data-dir " +
                                     data.string() + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         if (status != 0 && std::getenv("MB_REQUIRE_GL") == nullptr && !fs::exists(shot)) {
@@ -94,13 +95,18 @@ TEST_F(PictureSettingsScreenshotTest, StoredContrastAndSaturationChangeTheDrawnF
     ASSERT_EQ(grey.rgba.size(), neutral.rgba.size());
     ASSERT_EQ(strong.rgba.size(), neutral.rgba.size());
 
-    // The blue START button, left of its label, and the yellow title.
-    const std::array<std::array<int, 2>, 2> colourful = {{{340, 530}, {540, 1600}}};
-    for (const auto& [x, y] : colourful) {
-        SCOPED_TRACE("at " + std::to_string(x) + ", " + std::to_string(y));
-        EXPECT_GT(Spread(neutral.At(x, y)), 80) << "the neutral picture keeps its colour";
-        EXPECT_LT(Spread(grey.At(x, y)), 8) << "no saturation leaves grey";
+    // Colour is everywhere in the neutral frame (the field, the tanks, the wallet icons) and
+    // nowhere once saturation is gone.
+    long colourfulNeutral = 0;
+    long colourfulGrey = 0;
+    for (int y = 0; y < neutral.height; y += 8) {
+        for (int x = 0; x < neutral.width; x += 8) {
+            colourfulNeutral += Spread(neutral.At(x, y)) > 40 ? 1 : 0;
+            colourfulGrey += Spread(grey.At(x, y)) > 12 ? 1 : 0;
+        }
     }
+    EXPECT_GT(colourfulNeutral, 3000) << "the neutral picture keeps its colour";
+    EXPECT_LT(colourfulGrey, colourfulNeutral / 100) << "no saturation leaves grey";
 
     // Contrast pushes every colour away from mid grey: the dark and light parts of the
     // picture move apart.

@@ -146,8 +146,9 @@ TEST_F(DailyRewardTest, ClaimingDaySevenStartsTheCycleAgain) {
 
 TEST_F(DailyRewardTest, ADayWithMoreGiftsThanPlacesGrantsAndRecordsNothing) {
     EnterWith(1, clock.Now() - engine::Clock::TicksPerSecond);
-    DailyLoginGiftData& day2 = TableController::instance->dataTable->dic_DailyGiftData.at(1);
-    day2 = DailyLoginGiftData{1, 10, 10, 1000, 3, 1};
+    DailyLoginGiftData* day2 = TableController::instance->dataTable->dic_DailyGiftData.find(1);
+    ASSERT_NE(day2, nullptr);
+    *day2 = DailyLoginGiftData{1, 10, 10, 1000, 3, 1};
     Popup_DailyReward* popup = OpenGift();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(ActiveAt(Slot(2, "Claim"))) << "the slot stops filling at the fourth gift";
