@@ -44,11 +44,27 @@ void RemainTimeText::Init(std::int64_t remainTime, engine::Action<> callback) {
                              "': no text on the object; the countdown runs unseen");
     }
     StopTask(_co);
+    _pending = true;
+    if (GetObject().ActiveInHierarchy()) {
+        Begin();
+    }
+}
+
+void RemainTimeText::Begin() {
+    _pending = false;
     _co = StartTask("TimeCheck", TimeCheck());
+}
+
+void RemainTimeText::OnEnable() {
+    // A countdown set while the object was still being shown starts once it is.
+    if (_pending) {
+        Begin();
+    }
 }
 
 void RemainTimeText::OnDisable() {
     StopTask(_co);
+    _co = {};
 }
 
 engine::FrameTask RemainTimeText::TimeCheck() {

@@ -21,7 +21,8 @@ class RemainTimeText : public engine::Component {
     engine::Text* text_time = nullptr;
 
     /// Counts down to `remainTime` (local-clock ticks) and runs `callback` once when it is
-    /// reached; a countdown already running is replaced.
+    /// reached; a countdown already running is replaced. Set on a hidden object, it starts
+    /// when the object is shown; hiding the object stops it.
     void Init(std::int64_t remainTime, engine::Action<> callback);
     /// The text of a span: "{days}D {hours}H", "{hours}H {minutes}M", "{minutes}M {seconds}S"
     /// or "{seconds}S", every number two digits; a span of zero or less reads "00S".
@@ -31,12 +32,15 @@ class RemainTimeText : public engine::Component {
     [[nodiscard]] bool IsCounting() const { return _co.IsRunning(); }
 
   protected:
+    void OnEnable() override;
     void OnDisable() override;
 
   private:
+    void Begin();
     engine::FrameTask TimeCheck();
 
     std::int64_t _remainTime = 0;
     engine::Action<> _callback;
     engine::TaskHandle _co;
+    bool _pending = false;  // set while the object is hidden; starts on the next showing
 };

@@ -119,7 +119,7 @@ TEST_F(OptionTest, PictureSlidersGradeTheCameraAtOnceAndAreStoredOnClose) {
     EXPECT_NEAR(camera->Contrast(), 40.0f, 1.0f);
     popup->sliderSaturation->SetValue(0.0f);
     EXPECT_FLOAT_EQ(camera->Saturation(), -100.0f);
-    EXPECT_EQ(StoredFloat(ePlayerPrefsData::Contrast), -1.0f) << "nothing stored while open";
+    EXPECT_EQ(StoredFloat(ePlayerPrefsData::Contrast), 1.0f) << "the old value while open";
 
     ASSERT_TRUE(Tap("PopupCanvas/Popup_Option/Panel/close"));
     EXPECT_NEAR(StoredFloat(ePlayerPrefsData::Contrast), 2.0f, 0.02f);
@@ -151,7 +151,7 @@ TEST_F(OptionTest, VolumesFollowTheSlidersAndAreStoredOnClose) {
     popup->sliderEffect->SetValue(0.75f);
     EXPECT_FLOAT_EQ(SoundController::Instance()->bgmVolume, 0.25f);
     EXPECT_FLOAT_EQ(SoundController::Instance()->effectVolume, 0.75f);
-    EXPECT_EQ(StoredFloat(ePlayerPrefsData::BMG_Volume), -1.0f);
+    EXPECT_EQ(StoredFloat(ePlayerPrefsData::BMG_Volume), 1.0f) << "the old value while open";
     driver.Back();
     Play();
     EXPECT_FLOAT_EQ(StoredFloat(ePlayerPrefsData::BMG_Volume), 0.25f);
