@@ -11,10 +11,13 @@
 #include "game/data/ConstValue.h"
 #include "game/data/DailyLoginGiftData.h"
 #include "game/data/DataTable.h"
+#include "game/data/E_LocalizeKey.h"
+#include "game/data/LocalizeKey.h"
 #include "game/data/TableController.h"
 #include "game/player/BaseData.h"
 #include "game/player/SaveData.h"
 #include "game/screens/DailyGiftSlot.h"
+#include "game/screens/Popup_CommonReward.h"
 #include "game/ui/CommonButton.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/Utils.h"
@@ -132,14 +135,14 @@ void Popup_DailyReward::Onclick_Claim() {
     if (popups == nullptr) {
         return;
     }
-    PopupBase* reward = popups->GetPopup<PopupBase>(E_POPUP::CommonReward);
+    auto* reward = popups->GetPopup<Popup_CommonReward>(E_POPUP::CommonReward);
     if (reward == nullptr) {
         return;
     }
     reward->OpenPopup();
-    // TODO(reward popup): Popup_CommonReward::Init(title, desc, *list, false, {}) shows and
-    // credits the gifts, with title the upper-case DailyRewardTitle text and desc the
-    // DailyRewardDesc text; wire it when Popup_CommonReward exists.
+    // The reward popup credits the gifts as it shows them.
+    reward->Init(ToUpperText(tables->GetText(E_LocalizeKey::DailyRewardTitle)),
+                 tables->GetText(E_LocalizeKey::DailyRewardDesc), *list, false, {});
 }
 
 void Popup_DailyReward::DescribeFields(engine::ComponentFields<Popup_DailyReward>& fields) {

@@ -159,8 +159,19 @@ void PopupController::CloseTop(PopupBase* requester) {
             AddCloseHandler(*requester);
         }
     }
-    if (_openedPopupList.empty() && _block != nullptr) {
+    if (_block == nullptr) {
+        return;
+    }
+    if (_openedPopupList.empty()) {
         _block->SetActive(false);
+        return;
+    }
+    // A block raised over the popups for the one just closed would cover the new top one and
+    // swallow its taps: it goes back just under it.
+    engine::Transform& block = _block->GetTransform();
+    const engine::Transform& newTop = _openedPopupList.back()->GetTransform();
+    if (block.Parent() == newTop.Parent() && block.SiblingIndex() > newTop.SiblingIndex()) {
+        block.SetSiblingIndex(newTop.SiblingIndex());
     }
 }
 

@@ -114,11 +114,20 @@ TEST_F(DailyRewardTest, ClaimingRecordsTheDayAndClosesThePopup) {
     EnterWith(0, clock.Now() - engine::Clock::TicksPerSecond);
     ASSERT_NE(OpenGift(), nullptr);
     ASSERT_EQ(StateOf(1), "claim");
+    const DailyLoginGiftData* day1 = TableController::instance->dataTable->GetDailyGift(0);
+    ASSERT_NE(day1, nullptr);
+    const int gems = Base().curGem;
+    const std::int64_t gold = Base().curGold;
     ASSERT_TRUE(Tap(Slot(1, "Claim")));
     Frames(1);
     EXPECT_EQ(Base().dailyGiftClaim, 1);
     EXPECT_EQ(Base().dailyGiftNextTime, midnight) << "the next gift waits for midnight";
     EXPECT_FALSE(ActiveAt("PopupCanvas/Popup_DailyReward"));
+    EXPECT_TRUE(ActiveAt("PopupCanvas/Popup_CommonReward")) << "the gifts are shown";
+    EXPECT_EQ(Base().curGem, gems + day1->redgem) << "and credited";
+    EXPECT_EQ(Base().curGold, gold + day1->gold);
+    ASSERT_TRUE(day1->redgem > 0 || day1->gold > 0) << "the first day gives gems or gold";
+    PopupController::instance->CurPopupOpen()->ClosePopup(false);
 
     ASSERT_NE(OpenGift(), nullptr);
     EXPECT_EQ(StateOf(1), "clear");

@@ -353,6 +353,14 @@ TEST_F(ResultTest, ReplayAfterALossWithoutEnoughFuelIsRefusedAndTheDefeatStays) 
     Frames(60);
     EXPECT_EQ(Game().gameState(), E_GAMESTATE::E_FAIL);
     EXPECT_EQ(Base().curFuel, ConstValue::FUEL_VALUE_PER_STAGE - 1);
+
+    // The warning leads on to the fuel shop; once that is closed the defeat takes taps again.
+    ASSERT_GE(RunUntil([&open] { return open.back()->GetPopupType() == E_POPUP::FuelShop; }), 0);
+    driver.Back();
+    Play();
+    ASSERT_EQ(PopupController::instance->CurPopupOpen(), popup);
+    ASSERT_TRUE(TapIn(popup, "Context/BottomButtons/stopButton"));
+    EXPECT_TRUE(RunToWorld()) << "the defeat's world button was covered";
 }
 
 class LeaveAfterLossTest : public ResultTest, public ::testing::WithParamInterface<const char*> {};

@@ -122,7 +122,7 @@ TEST_F(PopupControllerTest, DuplicatesFollowTheTemplate) {
 
 TEST_F(PopupControllerTest, RequestsThatCannotBeMetChangeNothing) {
     engine::ScopedLogCapture log;
-    EXPECT_EQ(scene.controller->GetPopup<TestPopup>(E_POPUP::Option), nullptr)
+    EXPECT_EQ(scene.controller->GetPopup<TestPopup>(static_cast<E_POPUP>(99)), nullptr)
         << "no template for the kind";
     EXPECT_FALSE(scene.BlockActive());
     EXPECT_FALSE(scene.controller->IsPopupOpen());
@@ -187,6 +187,11 @@ TEST_F(PopupControllerTest, TheBlockMovesBetweenThePopups) {
     const int block = scene.Block()->GetTransform().SiblingIndex();
     EXPECT_EQ(block + 1, b->GetTransform().SiblingIndex()) << "directly under the new popup";
     EXPECT_LT(a->GetTransform().SiblingIndex(), block) << "above the older popup";
+    // Closing the upper popup must not leave the block over the one still open.
+    b->ClosePopup(false);
+    EXPECT_TRUE(scene.BlockActive());
+    EXPECT_EQ(scene.Block()->GetTransform().SiblingIndex() + 1, a->GetTransform().SiblingIndex())
+        << "back under the popup left on top";
     scene.controller->BlockToFirst();
     EXPECT_EQ(scene.Block()->GetTransform().SiblingIndex(), 0);
 }
