@@ -70,6 +70,8 @@ void WorldMapItem::OnUpdateData() {
     if (row == nullptr) {
         return;
     }
+    // A name per page, so that a page and its buttons can be named by path ("Page1/...").
+    GetObject().SetName("Page" + std::to_string(p));
     if (row->endmap == 1) {
         _stagePage = p;
         for (engine::SceneObject* group : stageButtonPattern) {

@@ -78,7 +78,7 @@ void RecycleScroll::Init(IRecycleScrollerDelegate* scrollDelegate, CustomScrollR
              ->GetTransform();
 
     // The first cells: enough for the view and a page's worth of spares on each side.
-    if (_cellTemplate != nullptr && scrollDir == E_Direction::Vertical_FirstBottom) {
+    if (_cellTemplate != nullptr) {
         float sum = 0;
         float h = 0;
         do {
@@ -178,15 +178,21 @@ int RecycleScroll::GetCellIndexAtPosition(float position) const {
     if (_cellPositionArray.empty()) {
         return 0;
     }
-    const float reach = scrollDir == E_Direction::Vertical_FirstBottom
-                            ? _itemSpace + _cellHeight * 0.5f
-                            : _itemSpace;
+    // An entry reaches up to its own top edge (plus the gap): measured by its own height, not
+    // the template's, so a short end page never hides the page above it from the range.
+    const auto reach = [this](std::size_t i) {
+        return scrollDir == E_Direction::Vertical_FirstBottom
+                   ? _itemSpace + _cellViewSizeArray[i] * 0.5f
+                   : _itemSpace;
+    };
     // The first entry whose reach passes `position`; the last one when none does.
     int low = 0;
     int high = static_cast<int>(_cellPositionArray.size()) - 1;
     while (low < high) {
         const int mid = (low + high) / 2;
-        if (_cellPositionArray[static_cast<std::size_t>(mid)] + reach >= position) {
+        if (_cellPositionArray[static_cast<std::size_t>(mid)] +
+                reach(static_cast<std::size_t>(mid)) >=
+            position) {
             high = mid;
         } else {
             low = mid + 1;
