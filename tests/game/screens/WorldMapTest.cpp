@@ -17,6 +17,8 @@
 #include "engine/ui/Text.h"
 #include "game/app/MainController.h"
 #include "game/app/SceneController.h"
+#include "game/data/DataTable.h"
+#include "game/data/TableController.h"
 #include "game/player/BaseData.h"
 #include "game/player/PlayerPrefsData.h"
 #include "game/player/SaveData.h"
@@ -28,6 +30,7 @@
 #include "game/screens/WorldUIController.h"
 #include "game/ui/PopupBase.h"
 #include "game/ui/RecycleScroll.h"
+#include "game/ui/Utils.h"
 
 namespace screens_test {
 
@@ -388,6 +391,28 @@ TEST_F(WorldMapTest, TheFirstStartShowsTheGuideAndOffersTheGiftOnlyAfterIt) {
     EXPECT_EQ(OpenKinds(), (std::vector<E_POPUP>{E_POPUP::DailyReward}));
     EXPECT_EQ(journal, (Journal{"Tutorial.close", "DailyReward.open"}));
     EXPECT_FALSE(SceneController::Instance()->isStartGameToWorld);
+}
+
+TEST_F(WorldMapTest, TheInterfaceIsMadeOnceAndGoesOffWithTheWorldScene) {
+    Enter();
+    WorldUIController* ui = &UI();
+    EXPECT_EQ(&ui->GetObject().GetScene(), &engine->KeptScene()) << "it lives with the popups";
+    MainController::instance->curStage =
+        TableController::instance->dataTable->dic_StageData.begin()->second;
+    SceneController::Instance()->MoveScene(ConstValue::SCENENAME::MainScene);
+    ASSERT_GE(RunUntil([this] { return SceneOpen("MainScene"); }), 0);
+    Frames(1);
+    EXPECT_FALSE(ui->GetObject().ActiveSelf()) << "no world interface over a battle";
+    EXPECT_EQ(WorldMapController::instance, nullptr);
+
+    ASSERT_TRUE(SaveData::baseData->SetGold(1000));
+    SceneController::Instance()->MoveScene(ConstValue::SCENENAME::WorldScene);
+    ASSERT_GE(
+        RunUntil([this] { return SceneOpen("WorldScene") && ActiveAt("PopupCanvas/WorldUI"); }), 0);
+    EXPECT_EQ(PopupController::instance->worldUI.Get(), ui) << "the same interface again";
+    EXPECT_EQ(TextAt(std::string(kUI) + "TopBar/Gold/CurGold"),
+              CustomUtils::Utils::GetCommaFormat(SaveData::baseData->curGold));
+    EXPECT_EQ(journal, Journal{}) << "no first-arrival offers the second time";
 }
 
 class WorldMapArrivalTest : public WorldMapTest, public ::testing::WithParamInterface<bool> {};
