@@ -12,6 +12,7 @@
 #include "engine/audio/HeadlessMixer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FakeClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AppLoop.h"
@@ -24,9 +25,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
+#include "game/app/JourneyRun.h"
+#include "game/app/JourneyScript.h"
 #include "game/battle/bot/AutoplayRun.h"
 #include "game/battle/bot/StageStart.h"
 #include "game/data/DataValidator.h"
+#include "game/ui/E_POPUP.h"
+#include "game/ui/PopupController.h"
 
 namespace {
 
@@ -58,6 +63,24 @@ void DrawTheUi(AppLoop& loop, Engine& engine, UiDrawSource& drawer) {
     loop.SetDrawSource([&engine, &drawer](DrawList& list, int width, int height) {
         drawer.Draw(UiSystem::Of(engine), list, width, height);
     });
+}
+
+// Opens the popup named on the command line over the started game.
+bool OpenPopup(const std::string& name) {
+    const auto kind = PopupOfName(name);
+    if (!kind) {
+        std::fprintf(stderr, "merge-brigade: no popup kind '%s'\n", name.c_str());
+        return false;
+    }
+    if (PopupController::instance == nullptr) {
+        std::fprintf(stderr, "merge-brigade: --popup needs the start-up of IntroScene\n");
+        return false;
+    }
+    if (PopupController::instance->GetPopup<PopupBase>(*kind) == nullptr) {
+        std::fprintf(stderr, "merge-brigade: the popup '%s' did not open\n", name.c_str());
+        return false;
+    }
+    return true;
 }
 
 // Draws the scene offscreen after a fixed number of frames and writes the picture.
@@ -125,6 +148,19 @@ int Run(const ProgramOptions& options) {
     Resources resources(AssetRoots(options));
     Resources::SetInstance(&resources);
 
+    // A journey reads its file before anything starts and runs on a clock it may set.
+    std::optional<JourneyScript> journey;
+    std::optional<FakeClock> journeyClock;
+    if (options.script) {
+        std::string error;
+        journey = JourneyScript::Load(*options.script, error);
+        if (!journey) {
+            std::fprintf(stderr, "merge-brigade: %s\n", error.c_str());
+            return 1;
+        }
+        journeyClock.emplace(journey->clock.value_or(Clock::Now()));
+    }
+
     const std::uint64_t seed =
         options.seed ? *options.seed : static_cast<std::uint64_t>(Clock::Now());
     Random::Global().Seed(seed);
@@ -136,6 +172,16 @@ int Run(const ProgramOptions& options) {
         Engine engine;
         if (SceneLoader::LoadNow(options.scene) == nullptr) {
             status = 1;
+        } else if (options.popup && !OpenPopup(*options.popup)) {
+            status = 1;
+        } else if (journey) {
+            JourneyRun run(engine, *journeyClock);
+            status = run.Play(*journey, *options.script, std::cout, std::cerr);
+            if (status == 0 && options.screenshot) {
+                ProgramOptions shot = options;
+                shot.frames = options.frames.value_or(1);
+                status = Screenshot(engine, shot);
+            }
         } else if (options.autoplay) {
             status = AutoplayRun::Run(engine, *options.stage, seed, std::cout);
         } else if (options.stage && !StageStart::Start(*options.stage)) {

@@ -80,6 +80,7 @@ INTERFACE = [
     ("gamestart", "Battle!", "전투 시작"),
     ("InGame", "Battle", "전투"),
     ("gameguide", "Guide", "가이드"),
+    ("TankNotOwned", "You don't own this tank yet.", "아직 보유하지 않은 탱크입니다."),
 ]
 
 # Ten guide pages (title, Korean title, text, Korean text): five about the world screen, five

@@ -84,6 +84,18 @@ std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             options.screenshot = *v;
+        } else if (arg == "--popup") {
+            const std::string* v = value("--popup");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            options.popup = *v;
+        } else if (arg == "--script") {
+            const std::string* v = value("--script");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            options.script = *v;
         } else if (arg == "--assets") {
             const std::string* v = value("--assets");
             if (v == nullptr) {
@@ -99,6 +111,10 @@ std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::strin
     }
     if (options.autoplay && !options.stage) {
         error = "--autoplay needs --stage N";
+        return std::nullopt;
+    }
+    if (options.script && (options.autoplay || options.stage)) {
+        error = "--script plays its own journey: no --stage or --autoplay with it";
         return std::nullopt;
     }
     return options;
@@ -120,6 +136,9 @@ std::string ProgramOptions::Usage() {
            "  --scene NAME        start in this scene (default IntroScene)\n"
            "  --screenshot F.png  draw the scene offscreen after --frames (default 60) frames\n"
            "                      into a PNG, then exit\n"
+           "  --popup KIND        open the popup KIND (a popup kind such as Shop) once started\n"
+           "  --script FILE       play the journey of input steps in FILE (JSON), then exit;\n"
+           "                      exit 1 at the first step that fails\n"
            "  --assets DIR        look for resources in DIR first (repeatable)\n"
            "  --help              this text\n";
 }

@@ -17,6 +17,8 @@ struct ProgramOptions {
     std::optional<std::string> screenshot;  // --screenshot F.png: draw offscreen, save, exit
     std::optional<int> stage;               // --stage N: start the battle of stage N (from 1)
     bool autoplay = false;                  // --autoplay: the built-in bot plays the battle
+    std::optional<std::string> popup;       // --popup KIND: open this popup once started
+    std::optional<std::string> script;      // --script FILE: play a journey of input steps
     std::vector<std::string>
         assetRoots;       // --assets DIR (repeatable): searched before the built-in roots
     std::string command;  // a sub-command such as "validate-data", or empty

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 enum class E_POPUP : std::int32_t {
@@ -27,3 +28,5 @@ enum class E_POPUP : std::int32_t {
 
 /// The member's name ("Shop"); empty for a value outside the enumeration.
 [[nodiscard]] std::string_view NameOf(E_POPUP value);
+/// The kind whose member name is `name` ("Shop"); nullopt for any other text.
+[[nodiscard]] std::optional<E_POPUP> PopupOfName(std::string_view name);

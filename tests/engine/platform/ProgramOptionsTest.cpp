@@ -10,7 +10,8 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     std::string error;
     auto options = ProgramOptions::Parse(
         {"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/d", "--scene",
-         "WorldScene", "--assets", "a", "--assets", "b", "--screenshot", "/tmp/shot.png"},
+         "WorldScene", "--assets", "a", "--assets", "b", "--screenshot", "/tmp/shot.png", "--popup",
+         "Shop", "--script", "journey.json"},
         error);
     ASSERT_TRUE(options.has_value()) << error;
     EXPECT_TRUE(options->headless);
@@ -20,6 +21,8 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options->scene, "WorldScene");
     EXPECT_EQ(options->assetRoots, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(options->screenshot, "/tmp/shot.png");
+    EXPECT_EQ(options->popup, "Shop");
+    EXPECT_EQ(options->script, "journey.json");
     EXPECT_FALSE(options->stage.has_value());
     EXPECT_FALSE(options->autoplay);
 }
@@ -47,6 +50,9 @@ TEST(ProgramOptionsTest, RefusesBadInputWithAMessage) {
         {{"--stage", "0"}, "--stage needs a stage number of 1 or more, not '0'"},
         {{"--stage", "two"}, "--stage needs a stage number of 1 or more, not 'two'"},
         {{"--autoplay"}, "--autoplay needs --stage N"},
+        {{"--script", "j.json", "--stage", "1"},
+         "--script plays its own journey: no --stage or --autoplay with it"},
+        {{"--popup"}, "--popup needs a value"},
         {{"validate-data", "extra"}, "unknown option 'extra'"},
     };
     for (const auto& c : cases) {
