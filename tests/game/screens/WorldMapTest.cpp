@@ -294,9 +294,9 @@ TEST_F(WorldMapLongTest, PagesTakeTheFiveLayoutsInTurn) {
 
 TEST_F(WorldMapTest, LevelAndChapterTextsShowTheProgress) {
     Enter([] { Clear(45, 3); });
-    EXPECT_EQ(TextAt(std::string(kUI) + "PlayerInfo/TopStage"), "Top Stage : 5 / 40");
-    EXPECT_EQ(TextAt(std::string(kUI) + "PlayerInfo/StageName"), "3. Lava Fortress");
-    EXPECT_EQ(TextAt(std::string(kUI) + "PlayerInfo/LevelBadge/Level"), "1");
+    EXPECT_EQ(TextAt(std::string(kUI) + "SubUI/PlayerInfo/TopStage"), "Top Stage : 5 / 40");
+    EXPECT_EQ(TextAt(std::string(kUI) + "SubUI/PlayerInfo/StageName"), "3. Lava Fortress");
+    EXPECT_EQ(TextAt(std::string(kUI) + "SubUI/PlayerInfo/LevelBadge/Level"), "1");
 }
 
 TEST_F(WorldMapTest, WalletTextsFollowTheWalletWhileShown) {
