@@ -2,203 +2,35 @@
 // the last merge level and fully reinforced, 80 enemies on the path, and every bullet, mine,
 // tornado and laser that produces), and a whole 90 s battle played by the bot at the fixed step.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <vector>
 
-#include "BenchFolder.h"
-#include "engine/audio/ScopedMixer.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "WorstCaseBattle.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/ScopedPrefs.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/ObjectTemplate.h"
-#include "engine/scene/SceneLoader.h"
 #include "game/battle/EnemyController.h"
-#include "game/battle/EnemyTank.h"
 #include "game/battle/GameController.h"
 #include "game/battle/MyTankController.h"
-#include "game/battle/MyTankParent.h"
-#include "game/battle/TankBlock.h"
 #include "game/battle/bot/BattleBot.h"
-#include "game/battle/bot/StageStart.h"
 #include "game/combat/LaserTankMover.h"
 #include "game/combat/MyBullet.h"
-#include "game/combat/MyTank.h"
-#include "game/combat/TankInfo.h"
-#include "game/data/ConstValue.h"
-#include "game/player/SaveData.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-using E_GAMESTATE = GameController::E_GAMESTATE;
-
-// Missing sounds and similar content notes would flood the figures' output.
-class QuietLog {
-  public:
-    QuietLog() : _previous(engine::Log::SetSink([](engine::LogLevel, std::string_view) {})) {}
-    ~QuietLog() { engine::Log::SetSink(_previous); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-  private:
-    engine::Log::Sink _previous;
-};
-
-// A started game with a battle in play: a fresh data folder, the intro's start-up, then the
-// stage started as the program's --stage does.
-class Battle {
-  public:
-    bool Start(int stage, const std::function<void()>& beforeStart = {}) {
-        if (!engine::DataFolder::Use(_folder.Path())) {
-            return false;
-        }
-        engine::ObjectTemplate::ClearCache();
-        _engine = std::make_unique<engine::Engine>();
-        if (engine::SceneLoader::LoadNow("IntroScene") == nullptr) {
-            return false;
-        }
-        if (beforeStart) {
-            beforeStart();
-        }
-        GameController::fixedSeed = 1;
-        if (!StageStart::Start(stage, 0)) {
-            return false;
-        }
-        return RunUntil([] {
-            return GameController::instance != nullptr &&
-                   GameController::instance->gameState() == E_GAMESTATE::E_PLAY;
-        });
-    }
-    ~Battle() {
-        _engine.reset();
-        GameController::fixedSeed.reset();
-        engine::ObjectTemplate::ClearCache();
-    }
-
-    bool RunUntil(const std::function<bool()>& done, int limit = 20000) {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (done()) {
-                return true;
-            }
-            _engine->RunFrames(1, kStep);
-        }
-        return done();
-    }
-    void Frame() { _engine->RunFrames(1, kStep); }
-    [[nodiscard]] engine::Engine& Engine() { return *_engine; }
-
-  private:
-    QuietLog _quiet;
-    BenchFolder _folder;
-    engine::ScopedPrefs _prefs;
-    engine::ScopedMixer _mixer;
-    std::unique_ptr<engine::Engine> _engine;
-};
-
-std::vector<EnemyTank*> LivingEnemies(EnemyController& enemies) {
-    std::vector<EnemyTank*> living;
-    engine::Transform* parents = enemies.trans_EnemyParents();
-    for (std::size_t i = 0; i < parents->ChildCount(); ++i) {
-        auto* enemy = parents->GetChild(i)->GetObject().GetComponent<EnemyTank>();
-        if (enemy != nullptr && enemy->GetObject().ActiveInHierarchy() && !enemy->isDead()) {
-            living.push_back(enemy);
-        }
-    }
-    return living;
-}
-
-// Keeps exactly `count` enemies walking: a new enemy becomes one that tanks cannot kill (it
-// keeps walking from the start point), one beyond the count is taken off again.
-void KeepEnemies(EnemyController& enemies, std::size_t count) {
-    constexpr int kToughHp = 1'000'000'000;
-    std::size_t kept = 0;
-    for (EnemyTank* enemy : LivingEnemies(enemies)) {
-        if (enemy->myOriginHP() >= static_cast<float>(kToughHp)) {
-            ++kept;
-        }
-    }
-    for (EnemyTank* enemy : LivingEnemies(enemies)) {
-        if (enemy->myOriginHP() >= static_cast<float>(kToughHp)) {
-            continue;
-        }
-        if (kept < count) {
-            MonsterData tough = enemy->monsterInfo();
-            tough.Hp = kToughHp;
-            tough.HP_Increase = 0;
-            enemy->SetTankData(tough, 0, enemies.stageInfo().chapter);
-            ++kept;
-        } else {
-            enemy->Attacked(-1, nullptr, false);
-        }
-    }
-}
-
 void BM_WorstCaseBattleFrame(benchmark::State& state) {
-    constexpr std::size_t kEnemies = 80;
-    Battle battle;
-    // Every kind in the deck (so every kind can be reinforced) and gold for all of it.
-    const bool started = battle.Start(60, [] {
-        for (int kind = 6; kind < ConstValue::TOTAL_TANK_COUNT; ++kind) {
-            SaveData::invenData->AddDeckTank(0, kind);
-        }
-        (void)SaveData::baseData->SetGold(100'000'000);
-    });
-    if (!started) {
-        state.SkipWithError("the battle did not start");
+    worst_case::Battle battle;
+    if (const std::string error = worst_case::Prepare(battle); !error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
-    }
-    GameController& game = *GameController::instance;
-    MyTankController& grid = *MyTankController::instance;
-    EnemyController& enemies = *game.enemyController();
-    enemies.totalEnemiesCount = 1'000'000;  // the battle never ends by kills
-    for (int i = 0; i < 15; ++i) {
-        grid.CreateMyTank(i % ConstValue::TOTAL_TANK_COUNT);
-    }
-    for (TankBlock* cell : grid.AllBlocks()) {
-        if (cell->myTank() == nullptr || cell->myTank()->myTankBody() == nullptr) {
-            continue;
-        }
-        MyTank* tank = cell->myTank()->myTankBody();
-        tank->tankinfo()->tankMergeLv = ConstValue::MAX_MERGE - 1;
-        tank->UpgradeTank();
-        tank->TankReady();
-    }
-    for (int kind = 0; kind < ConstValue::TOTAL_TANK_COUNT; ++kind) {
-        for (std::size_t level = 0; level < ConstValue::ReinforceFee.size(); ++level) {
-            game.OnEvent_ReinforceTank(kind);
-        }
-    }
-    // The waves come as the clock starts them; then every shot settles into its steady flow.
-    const bool filled = battle.RunUntil([&] {
-        KeepEnemies(enemies, kEnemies);
-        return LivingEnemies(enemies).size() >= kEnemies;
-    });
-    if (!filled) {
-        state.SkipWithError("the waves never brought 80 enemies");
-        return;
-    }
-    for (int frame = 0; frame < 300; ++frame) {
-        KeepEnemies(enemies, kEnemies);
-        battle.Frame();
     }
     for (auto _ : state) {
         battle.Frame();
         state.PauseTiming();
-        KeepEnemies(enemies, kEnemies);
-        if (game.elapsedTime > ConstValue::PLAYTIME - 5) {
-            game.elapsedTime = ConstValue::PLAYTIME_STEP_3 + 1;  // a second without waves
-        }
+        worst_case::Sustain();
         state.ResumeTiming();
     }
-    state.counters["enemies"] = static_cast<double>(LivingEnemies(enemies).size());
+    EnemyController& enemies = *GameController::instance->enemyController();
+    state.counters["enemies"] = static_cast<double>(worst_case::LivingEnemies(enemies).size());
     // Bullets and mines in flight or lying on the path are the pooled bullets handed out.
     int bullets = 0;
     for (const MyBullet* bullet :
@@ -206,7 +38,7 @@ void BM_WorstCaseBattleFrame(benchmark::State& state) {
         bullets += bullet->isEnable() ? 0 : 1;
     }
     int lasers = 0;
-    for (engine::SceneObject* mover : grid.laserMoverList) {
+    for (engine::SceneObject* mover : MyTankController::instance->laserMoverList) {
         const auto* laser = mover->GetComponent<LaserTankMover>();
         lasers += laser != nullptr && !laser->bDone ? 1 : 0;
     }
@@ -221,7 +53,7 @@ void BM_WholeBattleByTheBot(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto battle = std::make_unique<Battle>();
+        auto battle = std::make_unique<worst_case::Battle>();
         if (!battle->Start(20)) {
             state.SkipWithError("the battle did not start");
             return;

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -103,14 +102,7 @@ constexpr int kPathX = -470;         // the loop's left side, walked first from 
 TEST_F(BattleScreenshotTest, ABattleInPlayShowsItsGridHudAndWalkingEnemies) {
     const fs::path shot = folder / "battle.png";
     // 1200 frames: the countdown is over and the first waves walk down the left side.
-    // The system's D-Bus library, loaded by the video driver, keeps a buffer to the end; leak
-    // checks of sanitised builds report only the program's own leaks.
-    const fs::path suppressions = folder / "lsan.supp";
-    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    const std::string command = "LSAN_OPTIONS='" + std::string(lsan != nullptr ? lsan : "") +
-                                ":suppressions=" + suppressions.string() + "' " +
-                                std::string(MB_PROGRAM_PATH) + " --screenshot " + shot.string() +
+    const std::string command = std::string(MB_PROGRAM_PATH) + " --screenshot " + shot.string() +
                                 " --stage 1 --frames 1200 --data-dir " +
                                 (folder / "data").string() + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
