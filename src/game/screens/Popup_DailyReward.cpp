@@ -18,6 +18,7 @@
 #include "game/player/SaveData.h"
 #include "game/screens/DailyGiftSlot.h"
 #include "game/screens/Popup_CommonReward.h"
+#include "game/screens/WorldUIController.h"
 #include "game/ui/CommonButton.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/Utils.h"
@@ -129,11 +130,12 @@ void Popup_DailyReward::Onclick_Claim() {
         return;
     }
     base->UpdateDailyNextTime();
-    // TODO(world screen): PopupController::instance->worldUI->UpdateDailyGift() redraws the
-    // world's gift mark; call it once WorldUIController is on this branch.
     PopupController* popups = PopupController::instance;
     if (popups == nullptr) {
         return;
+    }
+    if (WorldUIController* world = popups->worldUI.Get()) {
+        world->UpdateDailyGift();  // the world's gift mark goes out with the claim
     }
     auto* reward = popups->GetPopup<Popup_CommonReward>(E_POPUP::CommonReward);
     if (reward == nullptr) {

@@ -15,6 +15,7 @@
 #include "game/data/TableController.h"
 #include "game/player/BaseData.h"
 #include "game/player/SaveData.h"
+#include "game/screens/WorldUIController.h"
 #include "game/ui/CommonButton.h"
 #include "game/ui/PopupController.h"
 
@@ -102,9 +103,9 @@ void Popup_Tutorial::ClosePopup(bool bEscape) {
     if (base == nullptr || base->dailyGiftNextTime >= engine::Clock::Now() || popups == nullptr) {
         return;
     }
-    // TODO(world screen): popups->worldUI->OnButtonDown_DailyGift() opens the gift as the
-    // world's button does; call it once WorldUIController is on this branch.
-    if (PopupBase* gift = popups->GetPopup<PopupBase>(E_POPUP::DailyReward)) {
+    if (WorldUIController* world = popups->worldUI.Get()) {
+        world->OnButtonDown_DailyGift();  // as the world's gift button opens it
+    } else if (PopupBase* gift = popups->GetPopup<PopupBase>(E_POPUP::DailyReward)) {
         gift->OpenPopup();
     }
 }

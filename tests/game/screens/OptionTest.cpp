@@ -1,6 +1,8 @@
 // The options popup: game time stops while it is open, every widget changes its setting at once,
 // the reset buttons, and what is stored when it closes.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ScreensTest.h"
 #include "engine/core/SceneObject.h"
@@ -20,6 +22,9 @@ const std::string kRows = "PopupCanvas/Popup_Option/Panel/Rows/";
 
 class OptionTest : public ScreensTest {
   protected:
+    // A player who has seen the guide once: the world does not open it by itself.
+    OptionTest() { prefs.Store().SetInt("Tutorial", 1); }
+
     Popup_Option* OpenOptions() {
         auto* popup = Open<Popup_Option>(E_POPUP::Option);
         if (popup != nullptr) {
@@ -67,7 +72,8 @@ TEST_F(OptionTest, GameTimeStopsWhileOpenAndRunsAgainHoweverItCloses) {
         if (!SceneOpen("WorldScene")) {
             EnterWorld();
         }
-        ASSERT_NE(OpenOptions(), nullptr);
+        Popup_Option* options = OpenOptions();
+        ASSERT_NE(options, nullptr);
         EXPECT_EQ(engine::Time::Scale(), 0.0f);
         if (c.backKey) {
             driver.Back();
@@ -78,7 +84,9 @@ TEST_F(OptionTest, GameTimeStopsWhileOpenAndRunsAgainHoweverItCloses) {
         Frames(1);
         EXPECT_EQ(engine::Time::Scale(), 1.0f);
         EXPECT_FALSE(ActiveAt("PopupCanvas/Popup_Option"));
-        EXPECT_FALSE(PopupController::instance->IsPopupOpen());
+        // The world may have offered the day's gift on arrival; only the options have gone.
+        const std::vector<PopupBase*>& open = PopupController::instance->GetOpenPopupList();
+        EXPECT_EQ(std::find(open.begin(), open.end(), options), open.end());
     }
 }
 

@@ -1,0 +1,78 @@
+// The program plays journey files: the first-battle journey passes, and a journey whose check
+// fails exits 1 naming the step and what the screen showed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;  // standard output and error together
+};
+
+ProgramRun RunJourney(const fs::path& journey, const fs::path& data) {
+    const std::string command = std::string(MB_PROGRAM_PATH) + " --headless --seed 1 --script '" +
+                                journey.string() + "' --data-dir '" + data.string() + "' 2>&1";
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        run.out += buffer.data();
+    }
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+const fs::path kFirstBattle = fs::path(MB_TEST_FIXTURES_DIR) / "content/journeys/first-battle.json";
+
+TEST(JourneyProgramTest, TheFirstBattleJourneyPassesFromTheTitleToTheWorldAfterAWin) {
+    engine::testing::TempFolder folder;
+    const ProgramRun run = RunJourney(kFirstBattle, folder.Path() / "data");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("journey '" + kFirstBattle.string() + "': 23 steps passed"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(JourneyProgramTest, AFailingCheckExitsOneNamingTheStepAndWhatWasShown) {
+    engine::testing::TempFolder folder;
+    const fs::path journey = folder.Path() / "wrong-gold.json";
+    std::ofstream(journey) << R"({"steps": [
+        {"do": "tap", "path": "UICanvas/EnterButton"},
+        {"do": "waitFor", "scene": "WorldScene"},
+        {"do": "wait", "seconds": 2},
+        {"do": "expectText", "path": "PopupCanvas/WorldUI/TopBar/Gold/CurGold", "text": "5"}]})";
+    const ProgramRun run = RunJourney(journey, folder.Path() / "data");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("step 4 (expectText): 'PopupCanvas/WorldUI/TopBar/Gold/CurGold' "
+                           "reads '100,000', not '5'"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(JourneyProgramTest, ABadJourneyFileStopsBeforeTheGameStarts) {
+    engine::testing::TempFolder folder;
+    const fs::path journey = folder.Path() / "bad.json";
+    std::ofstream(journey) << R"({"steps": [{"do": "fly"}]})";
+    const ProgramRun run = RunJourney(journey, folder.Path() / "data");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("step 1: unknown step \"fly\""), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(folder.Path() / "data" / "BaseData.bin"))
+        << "nothing was started or saved";
+}
+
+}  // namespace
