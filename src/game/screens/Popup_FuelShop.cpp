@@ -33,19 +33,6 @@ bool Come(engine::Ticks moment) {
     return moment <= engine::Clock::Now();
 }
 
-// Runs once per frame until `field` of the wallet record is over, showing the time left.
-engine::FrameTask Countdown(engine::Ticks BaseDataFields::*field, bool (*over)(engine::Ticks),
-                            engine::Text* text) {
-    while (SaveData::baseData != nullptr && !over((*SaveData::baseData).*field)) {
-        if (text != nullptr) {
-            text->SetText(CustomUtils::Utils::GetTimeText(
-                engine::TimeSpan::FromTicks((*SaveData::baseData).*field - engine::Clock::Now()),
-                3));
-        }
-        co_await engine::NextFrame();
-    }
-}
-
 }  // namespace
 
 void Popup_FuelShop::DescribeFields(engine::ComponentFields<Popup_FuelShop>& fields) {
@@ -160,6 +147,19 @@ void Popup_FuelShop::OnBuyAds() {
         }
         ShopWarning::Show(E_LocalizeKey::Charge_Fuel);
     });
+}
+
+// Runs once per frame until `field` of the wallet record is over, showing the time left.
+engine::FrameTask Popup_FuelShop::Countdown(engine::Ticks BaseDataFields::*field,
+                                            bool (*over)(engine::Ticks), engine::Text* text) {
+    while (SaveData::baseData != nullptr && !over((*SaveData::baseData).*field)) {
+        if (text != nullptr) {
+            text->SetText(CustomUtils::Utils::GetTimeText(
+                engine::TimeSpan::FromTicks((*SaveData::baseData).*field - engine::Clock::Now()),
+                3));
+        }
+        co_await engine::NextFrame();
+    }
 }
 
 engine::FrameTask Popup_FuelShop::SetRemainTime() {

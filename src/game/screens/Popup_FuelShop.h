@@ -2,6 +2,7 @@
 // apart), with the count left today and the countdown to the next advert or to midnight.
 #pragma once
 
+#include "engine/core/Clock.h"
 #include "engine/core/FrameTask.h"
 #include "game/ui/PopupBase.h"
 
@@ -9,6 +10,7 @@ namespace engine {
 class SceneObject;
 class Text;
 }  // namespace engine
+struct BaseDataFields;
 class CommonButton;
 
 // The advert counters live in SaveData::baseData. The countdown to the daily renewal ends once
@@ -40,6 +42,10 @@ class Popup_FuelShop : public PopupBase {
   private:
     void OnBuyGem();
     void OnBuyAds();
+    // A member, not a free coroutine: clang 14 cannot build free coroutines under the
+    // sanitizers.
+    engine::FrameTask Countdown(engine::Ticks BaseDataFields::*field, bool (*over)(engine::Ticks),
+                                engine::Text* text);
     engine::FrameTask SetRemainTime();
     engine::FrameTask SetResetRemainTime();
 

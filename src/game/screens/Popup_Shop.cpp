@@ -71,17 +71,6 @@ std::string TimeLeft(engine::Ticks target) {
     return Utils::GetTimeText(engine::TimeSpan::FromTicks(target - engine::Clock::Now()), 3);
 }
 
-// Runs once per frame until `field` of the shop record has passed (a renewal) or come (an
-// advert), showing the time left (after `prefix`) in `text`; ends at once when it already has.
-engine::FrameTask Countdown(engine::Ticks ShopData::*field, bool (*over)(engine::Ticks),
-                            engine::Text* text, std::string prefix) {
-    while (SaveData::shopData != nullptr && !over((*SaveData::shopData).*field)) {
-        const std::string left = TimeLeft((*SaveData::shopData).*field);
-        SetText(text, prefix.empty() ? left : prefix + " " + left);
-        co_await engine::NextFrame();
-    }
-}
-
 }  // namespace
 
 void Popup_Shop::DescribeFields(engine::ComponentFields<Popup_Shop>& fields) {
@@ -346,6 +335,17 @@ void Popup_Shop::OnGemPress() {
                 shop->UpdateAdsButton();
             }
         });
+}
+
+// Runs once per frame until `field` of the shop record has passed (a renewal) or come (an
+// advert), showing the time left (after `prefix`) in `text`; ends at once when it already has.
+engine::FrameTask Popup_Shop::Countdown(engine::Ticks ShopData::*field, bool (*over)(engine::Ticks),
+                                        engine::Text* text, std::string prefix) {
+    while (SaveData::shopData != nullptr && !over((*SaveData::shopData).*field)) {
+        const std::string left = TimeLeft((*SaveData::shopData).*field);
+        SetText(text, prefix.empty() ? left : prefix + " " + left);
+        co_await engine::NextFrame();
+    }
 }
 
 engine::FrameTask Popup_Shop::SetDailyClearTime() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/FrameTask.h"
@@ -20,6 +21,7 @@ class Transform;
 }  // namespace engine
 class CommonButton;
 class ShopDailySaleItem;
+class ShopData;
 
 // The offers sit in the preferences store (ShopDailySaleItem's keys) and the clocks in
 // SaveData::shopData, so nothing of the sale is lost when the app closes. Each of the four
@@ -80,6 +82,10 @@ class Popup_Shop : public PopupBase {
     /// Draws the offer of position `position` into the preferences store.
     void DrawOffer(int position);
 
+    // A member, not a free coroutine: clang 14 cannot build free coroutines under the
+    // sanitizers.
+    engine::FrameTask Countdown(engine::Ticks ShopData::*field, bool (*over)(engine::Ticks),
+                                engine::Text* text, std::string prefix);
     engine::FrameTask SetDailyClearTime();
     engine::FrameTask SetDailyAdsResetTime();
     engine::FrameTask SetRemainTime();
