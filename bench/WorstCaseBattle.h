@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchFolder.h"
+#include "QuietLog.h"
 #include "engine/audio/ScopedMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,18 +34,6 @@ namespace worst_case {
 
 inline constexpr double kStep = 1.0 / 60.0;
 inline constexpr std::size_t kEnemies = 80;
-
-// Missing sounds and similar content notes would flood the figures' output.
-class QuietLog {
-  public:
-    QuietLog() : _previous(engine::Log::SetSink([](engine::LogLevel, std::string_view) {})) {}
-    ~QuietLog() { engine::Log::SetSink(_previous); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-  private:
-    engine::Log::Sink _previous;
-};
 
 // A started game with a battle in play: a fresh data folder, the intro's start-up, then the
 // stage started as the program's --stage does.

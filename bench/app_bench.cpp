@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "BenchFolder.h"
+#include "QuietLog.h"
 #include "engine/audio/ScopedMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,18 +25,6 @@
 #include "game/data/TableController.h"
 
 namespace {
-
-// Missing sounds and similar content notes would flood the figures' output.
-class QuietLog {
-  public:
-    QuietLog() : _previous(engine::Log::SetSink([](engine::LogLevel, std::string_view) {})) {}
-    ~QuietLog() { engine::Log::SetSink(_previous); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-  private:
-    engine::Log::Sink _previous;
-};
 
 bool RunUntilOpen(engine::Engine& engine, const std::string& scene) {
     for (int frame = 0; frame < 600; ++frame) {

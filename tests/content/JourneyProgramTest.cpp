@@ -1,40 +1,24 @@
 // The program plays journey files: the first-battle journey passes, and a journey whose check
 // fails exits 1 naming the step and what the screen showed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/platform/TempFolder.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;  // standard output and error together
-};
+using engine::test::ProgramRun;
+using engine::test::RunProgram;
 
 ProgramRun RunJourney(const fs::path& journey, const fs::path& data) {
-    const std::string command = std::string(MB_PROGRAM_PATH) + " --headless --seed 1 --script '" +
-                                journey.string() + "' --data-dir '" + data.string() + "' 2>&1";
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        run.out += buffer.data();
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunProgram("--headless --seed 1 --script '" + journey.string() + "' --data-dir '" +
+                          data.string() + "'",
+                      true);
 }
 
 const fs::path kFirstBattle = fs::path(MB_TEST_FIXTURES_DIR) / "content/journeys/first-battle.json";

@@ -1,20 +1,17 @@
 // The program's first headless run: the intro scene starts the game, which creates the player's
 // files and preferences in the data folder it is given.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/platform/TempFolder.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
 int RunProgram(const std::string& arguments) {
-    const std::string command = std::string(MB_PROGRAM_PATH) + " " + arguments + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return engine::test::RunProgram(arguments).status;
 }
 
 TEST(ProgramStartTest, AFirstHeadlessRunCreatesTheSavesAndPreferencesAndASecondReadsThem) {

@@ -1,10 +1,7 @@
 // The program's battle options: --stage starts a battle for fuel, and --autoplay lets the bot
 // play it, printing one result line that a seed and stage repeat exactly.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,31 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/TempFolder.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
-
-ProgramRun RunProgram(const std::string& arguments) {
-    const std::string command = std::string(MB_PROGRAM_PATH) + " " + arguments + " 2>/dev/null";
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        run.out += buffer.data();
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using engine::test::ProgramRun;
+using engine::test::RunProgram;
 
 std::string Quote(const fs::path& path) {
     return "'" + path.string() + "'";

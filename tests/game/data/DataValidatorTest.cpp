@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/resources/TempAssetRoot.h"
 #include "game/data/FixtureTables.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -360,18 +359,9 @@ TEST(DataValidatorTest, AMissingTableSkipsTheChecksBetweenTables) {
 
 // Runs the program and returns its exit status, with its standard output in `out`.
 int RunProgram(const std::string& arguments, std::string& out) {
-    const std::string command = std::string(MB_PROGRAM_PATH) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return -1;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        out.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const engine::test::ProgramRun run = engine::test::RunProgram(arguments);
+    out = run.out;
+    return run.status;
 }
 
 TEST(ValidateDataCommandTest, ExitsZeroOnSoundTablesAndOneWithTheProblem) {
