@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/OrderedMap.h"
 #include "game/player/Absent.h"
+#include "game/player/SetWaiter.h"
 #include "game/player/Subject.h"
 
 // Keys and values that are null (pointer-like types) count as absent and are ignored.
@@ -59,7 +60,7 @@ class SubjectDictionary {
         if (isNotify) {
             Notify();
         }
-        _waitForSetValue = false;
+        _waiter.Done();
     }
 
     /// Adds a new entry and notifies. A key already present is the caller's error: it is logged
@@ -106,17 +107,11 @@ class SubjectDictionary {
     /// As SubjectValue::WaitForSetValue: ends after the next Set (or map assignment), not after
     /// entry changes.
     engine::FrameTask WaitForSetValue(std::function<void()> action = {}) {
-        _waitForSetValue = true;
-        if (action) {
-            action();
-        }
-        while (_waitForSetValue) {
-            co_await engine::NextFrame();
-        }
+        return _waiter.Wait(std::move(action));
     }
 
   private:
     Subject<Map> _subject;
     Map _dictionary;
-    bool _waitForSetValue = false;
+    SetWaiter _waiter;
 };

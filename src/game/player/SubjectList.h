@@ -12,6 +12,7 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/Log.h"
 #include "game/player/Absent.h"
+#include "game/player/SetWaiter.h"
 #include "game/player/Subject.h"
 
 // Element values that are null (pointer-like T) count as absent and are ignored, as the
@@ -68,7 +69,7 @@ class SubjectList {
         if (isNotify) {
             Notify();
         }
-        _waitForSetValue = false;
+        _waiter.Done();
     }
     /// Writes `value` at `index` (inserting before the element there; an index past the end
     /// appends, a negative one inserts at the front), notifies when `isNotify`, ends a wait.
@@ -78,7 +79,7 @@ class SubjectList {
         if (isNotify) {
             Notify();
         }
-        _waitForSetValue = false;
+        _waiter.Done();
     }
 
     /// Appends and notifies; an absent value is ignored.
@@ -127,17 +128,11 @@ class SubjectList {
     /// As SubjectValue::WaitForSetValue: ends after the next Set (or list assignment), not after
     /// element changes.
     engine::FrameTask WaitForSetValue(std::function<void()> action = {}) {
-        _waitForSetValue = true;
-        if (action) {
-            action();
-        }
-        while (_waitForSetValue) {
-            co_await engine::NextFrame();
-        }
+        return _waiter.Wait(std::move(action));
     }
 
   private:
     Subject<List> _subject;
     List _list;
-    bool _waitForSetValue = false;
+    SetWaiter _waiter;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/FrameTask.h"
+#include "game/player/SetWaiter.h"
 #include "game/player/Subject.h"
 
 template <class T>
@@ -41,24 +42,18 @@ class SubjectValue {
             _subject.Notify(current);
             _subject.Notify(last, current);
         }
-        _waitForSetValue = false;
+        _waiter.Done();
     }
 
     /// A frame task that calls `action` (when given) and then ends in the first frame after the
     /// next Set. The task refers to this object: whoever starts it stops it before this object
     /// goes away.
     engine::FrameTask WaitForSetValue(std::function<void()> action = {}) {
-        _waitForSetValue = true;
-        if (action) {
-            action();
-        }
-        while (_waitForSetValue) {
-            co_await engine::NextFrame();
-        }
+        return _waiter.Wait(std::move(action));
     }
 
   private:
     Subject<T> _subject;
     T _value{};
-    bool _waitForSetValue = false;
+    SetWaiter _waiter;
 };
