@@ -21,15 +21,24 @@ ProgramRun RunJourney(const fs::path& journey, const fs::path& data) {
                       true);
 }
 
-const fs::path kFirstBattle = fs::path(MB_TEST_FIXTURES_DIR) / "content/journeys/first-battle.json";
+const fs::path kJourneys = fs::path(MB_TEST_FIXTURES_DIR) / "content/journeys";
 
-TEST(JourneyProgramTest, TheFirstBattleJourneyPassesFromTheTitleToTheWorldAfterAWin) {
-    engine::testing::TempFolder folder;
-    const ProgramRun run = RunJourney(kFirstBattle, folder.Path() / "data");
-    EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("journey '" + kFirstBattle.string() + "': 23 steps passed"),
-              std::string::npos)
-        << run.out;
+// Every journey file of the game passes; a new journey needs no code.
+TEST(JourneyProgramTest, EveryJourneyFilePasses) {
+    bool firstBattle = false;
+    for (const auto& entry : fs::directory_iterator(kJourneys)) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        firstBattle = firstBattle || entry.path().filename() == "first-battle.json";
+        engine::testing::TempFolder folder;
+        const ProgramRun run = RunJourney(entry.path(), folder.Path() / "data");
+        EXPECT_EQ(run.status, 0) << entry.path() << "\n" << run.out;
+        EXPECT_NE(run.out.find("journey '" + entry.path().string() + "': "), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find(" steps passed"), std::string::npos) << run.out;
+    }
+    EXPECT_TRUE(firstBattle) << "the first-battle journey is among them";
 }
 
 TEST(JourneyProgramTest, AFailingCheckExitsOneNamingTheStepAndWhatWasShown) {
