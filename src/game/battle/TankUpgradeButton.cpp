@@ -12,17 +12,14 @@
 #include "game/data/ConstValue.h"
 #include "game/data/TableController.h"
 #include "game/ui/CommonButton.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(TankUpgradeButton, &TankUpgradeButton::DescribeFields);
 
 namespace {
 
-void SetText(engine::Text* text, std::string value) {
-    if (text != nullptr) {
-        text->SetText(std::move(value));
-    }
-}
+using null_safe::SetText;
 
 }  // namespace
 

@@ -21,10 +21,13 @@
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
 #include "game/ui/CommonButton.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/Utils.h"
 
 namespace {
+
+using null_safe::SetText;
 
 engine::Transform* Child(engine::Transform* root, const std::vector<std::string>& path) {
     return CustomUtils::Utils::GetChildByPath(root, path);
@@ -34,12 +37,6 @@ template <class T>
 T* ComponentAt(engine::Transform* root, const std::vector<std::string>& path) {
     engine::Transform* found = CustomUtils::Utils::GetChildByPath(root, path);
     return found != nullptr ? found->GetObject().GetComponent<T>() : nullptr;
-}
-
-void SetText(engine::Text* text, std::string value) {
-    if (text != nullptr) {
-        text->SetText(std::move(value));
-    }
 }
 
 }  // namespace

@@ -15,15 +15,12 @@
 #include "game/player/BaseData.h"
 #include "game/player/SaveData.h"
 #include "game/screens/RemainTimeText.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/Utils.h"
 
 namespace {
 
-void Show(engine::SceneObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
+using null_safe::Show;
 
 const DataTable* Tables() {
     return TableController::instance != nullptr ? TableController::instance->dataTable : nullptr;

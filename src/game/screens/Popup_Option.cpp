@@ -12,15 +12,12 @@
 #include "game/app/SceneController.h"
 #include "game/app/SoundController.h"
 #include "game/ui/CommonButton.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PopupController.h"
 
 namespace {
 
-void Show(engine::SceneObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
+using null_safe::Show;
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "game/screens/ShopDailySaleItem.h"
 #include "game/screens/ShopWarning.h"
 #include "game/ui/CommonButton.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(Popup_Shop, &Popup_Shop::DescribeFields);
@@ -32,21 +33,12 @@ using SaleType = ConstValue::SHOP_SALE_TYPE;
 
 namespace {
 
-void Show(engine::SceneObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
+using null_safe::SetText;
+using null_safe::Show;
 
 void Show(CommonButton* button, bool shown) {
     if (button != nullptr) {
         button->GetObject().SetActive(shown);
-    }
-}
-
-void SetText(engine::Text* text, std::string value) {
-    if (text != nullptr) {
-        text->SetText(std::move(value));
     }
 }
 

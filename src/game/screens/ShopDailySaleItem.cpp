@@ -16,6 +16,7 @@
 #include "game/player/SaveData.h"
 #include "game/screens/ShopWarning.h"
 #include "game/ui/CommonButton.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(ShopDailySaleItem, &ShopDailySaleItem::DescribeFields);
@@ -25,11 +26,7 @@ using SaleType = ConstValue::SHOP_SALE_TYPE;
 
 namespace {
 
-void Show(engine::SceneObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
+using null_safe::Show;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "game/data/DataTable.h"
 #include "game/data/TableController.h"
 #include "game/data/TankBaseData.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/Utils.h"
 
 MB_REGISTER_COMPONENT(StageRewardItem, &StageRewardItem::DescribeFields);
@@ -28,11 +29,7 @@ void StageRewardItem::DescribeFields(engine::ComponentFields<StageRewardItem>& f
 
 namespace {
 
-void Show(engine::SceneObject* object, bool active) {
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
+using null_safe::Show;
 
 std::shared_ptr<const engine::Sprite> TankSprite(int tankType, const std::string& where) {
     const DataTable* table =

@@ -24,6 +24,7 @@
 #include "game/player/ePlayerPrefsData.h"
 #include "game/ui/CommonButton.h"
 #include "game/ui/E_POPUP.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PopupBase.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/Utils.h"
@@ -61,21 +62,12 @@ void WorldUIController::DescribeFields(engine::ComponentFields<WorldUIController
 
 namespace {
 
+using null_safe::SetText;
+using null_safe::Show;
+
 void Bind(CommonButton* button, engine::Action<> action) {
     if (button != nullptr) {
         button->InitButton(std::move(action));
-    }
-}
-
-void Show(engine::SceneObject* object, bool on) {
-    if (object != nullptr) {
-        object->SetActive(on);
-    }
-}
-
-void SetText(engine::Text* text, std::string value) {
-    if (text != nullptr) {
-        text->SetText(std::move(value));
     }
 }
 

@@ -5,14 +5,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/ui/CommonButton.h"
+#include "game/ui/NullSafe.h"
 
 namespace {
 
-void Show(engine::SceneObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
+using null_safe::Show;
 
 }  // namespace
 
