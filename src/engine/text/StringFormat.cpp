@@ -1,11 +1,16 @@
 // Composite formatting and number formats.
 //
 // Every number is first turned into a decimal digit string with a scale (value = 0.d1d2d3... x
-// 10^scale; integers exactly, floats from their shortest round-trip text), then rounded half
-// away from zero at the position the format asks for, then laid out. The layouts follow .NET's
-// invariant culture, so texts written against String.Format read the same here; the custom
-// layout (sections, '0' and '#' placeholders, grouping and scaling commas, literals) follows
-// the rules documented for .NET custom numeric format strings.
+// 10^scale), then rounded half away from zero at the position the format asks for, then laid
+// out. Integers give their digits exactly. Floats give the digits .NET formats them from: the
+// shortest text that reads back as the same value for the general and round-trip forms without
+// a precision; the value correctly rounded to the type's precision (15 significant digits for a
+// double, 7 for a float) for custom patterns; and every digit of the exact binary value for the
+// other standard formats, so that "G17", "E3" or "F2" round the value itself, once. The layouts
+// follow .NET's invariant culture, so texts written against String.Format read the same here;
+// the custom layout (sections, '0' and '#' placeholders, grouping and scaling commas, '%' and
+// per-mille scaling, literals) follows the rules documented for .NET custom numeric format
+// strings.
 #include "engine/text/StringFormat.h"
 
 #include <charconv>
@@ -27,6 +32,14 @@ constexpr int kMaxIndexOrWidth = 1'000'000;
 // .NET's round-trip precision of double and float.
 constexpr int kDoubleGeneralDigits = 17;
 constexpr int kFloatGeneralDigits = 9;
+// Significant digits a custom pattern starts from, as in .NET.
+constexpr int kDoubleCustomDigits = 15;
+constexpr int kFloatCustomDigits = 7;
+// Enough significant digits for the exact decimal expansion of any float or double (the longest,
+// of a subnormal double, has 767); to_chars pads the rest with zeros, which are dropped.
+constexpr int kExactDigits = 767;
+// The per-mille sign U+2030 in UTF-8.
+constexpr std::string_view kPerMille = "\xE2\x80\xB0";
 
 struct Number {
     bool negative = false;
@@ -59,15 +72,20 @@ Number FromMagnitude(std::uint64_t magnitude, bool negative) {
     return number;
 }
 
+// The digits of a finite float or double: the shortest text that reads back as the same value
+// when `significantDigits` is 0, otherwise the value correctly rounded (ties to even) to that many
+// significant digits; kExactDigits gives its exact expansion.
 template <class F>
-Number FromFloating(F value) {
+Number FromFloating(F value, int significantDigits) {
     Number number;
     number.isFloat = true;
     number.isSingle = std::is_same_v<F, float>;
-    char text[64];
-    // Without a precision, to_chars gives the shortest text that reads back as the same value.
+    char text[kExactDigits + 16];
     const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+        significantDigits > 0
+            ? std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
+                            significantDigits - 1)
+            : std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
     const char* p = text;
     if (*p == '-') {
         number.negative = true;
@@ -432,6 +450,12 @@ Layout ScanSection(std::string_view format, std::size_t start) {
             case '%':
                 layout.scaleAdjust += 2;
                 break;
+            case kPerMille[0]:
+                if (format.substr(i - 1, kPerMille.size()) == kPerMille) {
+                    layout.scaleAdjust += 3;
+                    i += kPerMille.size() - 1;
+                }
+                break;
             case '\'':
             case '"':
                 while (i < format.size() && format[i++] != ch) {
@@ -625,8 +649,9 @@ void AppendCustom(std::string& out, Number number, std::string_view format) {
                 break;
         }
     }
-    // Only the first section gets an automatic minus sign; the negative section writes its own.
-    if (number.negative && section == 0 && !body.empty()) {
+    // Only the first section gets an automatic minus sign, also when it stands in for an empty
+    // negative section and has nothing else to show; the negative section writes its own.
+    if (number.negative && section == 0) {
         out += '-';
     }
     out += body;
@@ -667,8 +692,24 @@ bool AppendNonFinite(std::string& out, F value) {
     return false;
 }
 
+// How many significant digits of a float `format` starts from (see FromFloating): the shortest
+// text for the general and round-trip forms without a precision, the type's precision for custom
+// patterns, and the exact value for every other standard format, which rounds it itself.
+int StartingDigits(SpecKind spec, const Standard& standard, bool single) {
+    if (spec == SpecKind::Custom) {
+        return single ? kFloatCustomDigits : kDoubleCustomDigits;
+    }
+    const char kind = Upper(standard.letter);
+    if (kind == 'R' || (kind == 'G' && standard.precision <= 0)) {
+        return 0;
+    }
+    return kExactDigits;
+}
+
 // False when `format` is not one `arg` supports; `out` is then left as it was.
 bool AppendValue(std::string& out, const FormatArg& arg, std::string_view format) {
+    Standard standard;
+    const SpecKind spec = ParseStandard(format, standard);
     Number number;
     IntegerBits integer;
     switch (arg.GetKind()) {
@@ -704,17 +745,16 @@ bool AppendValue(std::string& out, const FormatArg& arg, std::string_view format
             if (AppendNonFinite(out, arg.Float())) {
                 return true;
             }
-            number = FromFloating(arg.Float());
+            number = FromFloating(arg.Float(), StartingDigits(spec, standard, true));
             break;
         case FormatArg::Kind::Double:
             if (AppendNonFinite(out, arg.Double())) {
                 return true;
             }
-            number = FromFloating(arg.Double());
+            number = FromFloating(arg.Double(), StartingDigits(spec, standard, false));
             break;
     }
-    Standard standard;
-    switch (ParseStandard(format, standard)) {
+    switch (spec) {
         case SpecKind::Standard: {
             std::string text;
             if (!AppendStandard(text, number, standard, integer)) {
