@@ -13,10 +13,12 @@
 // strings.
 #include "engine/text/StringFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -35,8 +37,8 @@ constexpr int kFloatGeneralDigits = 9;
 // Significant digits a custom pattern starts from, as in .NET.
 constexpr int kDoubleCustomDigits = 15;
 constexpr int kFloatCustomDigits = 7;
-// Enough significant digits for the exact decimal expansion of any float or double (the longest,
-// of a subnormal double, has 767); to_chars pads the rest with zeros, which are dropped.
+// The most significant digits the exact decimal expansion of a double can have (a float's has at
+// most 112).
 constexpr int kExactDigits = 767;
 // The per-mille sign U+2030 in UTF-8.
 constexpr std::string_view kPerMille = "\xE2\x80\xB0";
@@ -74,7 +76,7 @@ Number FromMagnitude(std::uint64_t magnitude, bool negative) {
 
 // The digits of a finite float or double: the shortest text that reads back as the same value
 // when `significantDigits` is 0, otherwise the value correctly rounded (ties to even) to that many
-// significant digits; kExactDigits gives its exact expansion.
+// significant digits.
 template <class F>
 Number FromFloating(F value, int significantDigits) {
     Number number;
@@ -86,6 +88,7 @@ Number FromFloating(F value, int significantDigits) {
             ? std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
                             significantDigits - 1)
             : std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    number.digits.reserve(static_cast<std::size_t>(result.ptr - text));
     const char* p = text;
     if (*p == '-') {
         number.negative = true;
@@ -692,18 +695,36 @@ bool AppendNonFinite(std::string& out, F value) {
     return false;
 }
 
+// At least as many significant digits as the exact decimal expansion of `value` has, and at most
+// two more. Below 2^exponent, its leading digit is at most at 10^floor(exponent log10 2); a whole
+// multiple of its last mantissa bit 2^e, and so of 10^e when e < 0, it has no digit below that.
+template <class F>
+int ExactDigitCount(F value) {
+    if (value == 0) {
+        return 1;
+    }
+    using Limits = std::numeric_limits<F>;
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    const int lastBit = std::max(exponent - Limits::digits, Limits::min_exponent - Limits::digits);
+    const int leading = static_cast<int>(std::floor(exponent * 0.3010299956639812));
+    const int count = leading - std::min(lastBit, 0) + 2;
+    return std::min(count, kExactDigits);
+}
+
 // How many significant digits of a float `format` starts from (see FromFloating): the shortest
 // text for the general and round-trip forms without a precision, the type's precision for custom
 // patterns, and the exact value for every other standard format, which rounds it itself.
-int StartingDigits(SpecKind spec, const Standard& standard, bool single) {
+template <class F>
+int StartingDigits(SpecKind spec, const Standard& standard, F value) {
     if (spec == SpecKind::Custom) {
-        return single ? kFloatCustomDigits : kDoubleCustomDigits;
+        return std::is_same_v<F, float> ? kFloatCustomDigits : kDoubleCustomDigits;
     }
     const char kind = Upper(standard.letter);
     if (kind == 'R' || (kind == 'G' && standard.precision <= 0)) {
         return 0;
     }
-    return kExactDigits;
+    return ExactDigitCount(value);
 }
 
 // False when `format` is not one `arg` supports; `out` is then left as it was.
@@ -745,13 +766,13 @@ bool AppendValue(std::string& out, const FormatArg& arg, std::string_view format
             if (AppendNonFinite(out, arg.Float())) {
                 return true;
             }
-            number = FromFloating(arg.Float(), StartingDigits(spec, standard, true));
+            number = FromFloating(arg.Float(), StartingDigits(spec, standard, arg.Float()));
             break;
         case FormatArg::Kind::Double:
             if (AppendNonFinite(out, arg.Double())) {
                 return true;
             }
-            number = FromFloating(arg.Double(), StartingDigits(spec, standard, false));
+            number = FromFloating(arg.Double(), StartingDigits(spec, standard, arg.Double()));
             break;
     }
     switch (spec) {

@@ -323,7 +323,8 @@ TEST(StringFormatTest, FormatNumberDirectly) {
     EXPECT_TRUE(log.Contains("D2")) << log.Text();
 }
 
-// The general form of any float or double must read back as the same value.
+// The general form of any float or double must read back as the same value, and so must nine
+// rounded significant digits of a float and seventeen of a double.
 TEST(StringFormatTest, GeneralFormReadsBackExactly) {
     Random random(2024);
     for (int i = 0; i < 20000; ++i) {
@@ -333,10 +334,14 @@ TEST(StringFormatTest, GeneralFormReadsBackExactly) {
         if (std::isfinite(single)) {
             const std::string text = FormatNumber(single, "");
             ASSERT_EQ(std::strtof(text.c_str(), nullptr), single) << text;
+            const std::string nine = FormatNumber(single, "G9");
+            ASSERT_EQ(std::strtof(nine.c_str(), nullptr), single) << nine;
         }
         if (std::isfinite(wide)) {
             const std::string text = FormatNumber(wide, "G");
             ASSERT_EQ(std::strtod(text.c_str(), nullptr), wide) << text;
+            const std::string seventeen = FormatNumber(wide, "G17");
+            ASSERT_EQ(std::strtod(seventeen.c_str(), nullptr), wide) << seventeen;
         }
     }
 }
