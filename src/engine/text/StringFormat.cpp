@@ -1,17 +1,24 @@
 // Composite formatting and number formats.
 //
 // Every number is first turned into a decimal digit string with a scale (value = 0.d1d2d3... x
-// 10^scale; integers exactly, floats from their shortest round-trip text), then rounded half
-// away from zero at the position the format asks for, then laid out. The layouts follow .NET's
-// invariant culture, so texts written against String.Format read the same here; the custom
-// layout (sections, '0' and '#' placeholders, grouping and scaling commas, literals) follows
-// the rules documented for .NET custom numeric format strings.
+// 10^scale), then rounded half away from zero at the position the format asks for, then laid
+// out. Integers give their digits exactly. Floats give the digits .NET formats them from: the
+// shortest text that reads back as the same value for the general and round-trip forms without
+// a precision; the value correctly rounded to the type's precision (15 significant digits for a
+// double, 7 for a float) for custom patterns; and every digit of the exact binary value for the
+// other standard formats, so that "G17", "E3" or "F2" round the value itself, once. The layouts
+// follow .NET's invariant culture, so texts written against String.Format read the same here;
+// the custom layout (sections, '0' and '#' placeholders, grouping and scaling commas, '%' and
+// per-mille scaling, literals) follows the rules documented for .NET custom numeric format
+// strings.
 #include "engine/text/StringFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -27,6 +34,14 @@ constexpr int kMaxIndexOrWidth = 1'000'000;
 // .NET's round-trip precision of double and float.
 constexpr int kDoubleGeneralDigits = 17;
 constexpr int kFloatGeneralDigits = 9;
+// Significant digits a custom pattern starts from, as in .NET.
+constexpr int kDoubleCustomDigits = 15;
+constexpr int kFloatCustomDigits = 7;
+// The most significant digits the exact decimal expansion of a double can have (a float's has at
+// most 112).
+constexpr int kExactDigits = 767;
+// The per-mille sign U+2030 in UTF-8.
+constexpr std::string_view kPerMille = "\xE2\x80\xB0";
 
 struct Number {
     bool negative = false;
@@ -59,15 +74,21 @@ Number FromMagnitude(std::uint64_t magnitude, bool negative) {
     return number;
 }
 
+// The digits of a finite float or double: the shortest text that reads back as the same value
+// when `significantDigits` is 0, otherwise the value correctly rounded (ties to even) to that many
+// significant digits.
 template <class F>
-Number FromFloating(F value) {
+Number FromFloating(F value, int significantDigits) {
     Number number;
     number.isFloat = true;
     number.isSingle = std::is_same_v<F, float>;
-    char text[64];
-    // Without a precision, to_chars gives the shortest text that reads back as the same value.
+    char text[kExactDigits + 16];
     const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+        significantDigits > 0
+            ? std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
+                            significantDigits - 1)
+            : std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    number.digits.reserve(static_cast<std::size_t>(result.ptr - text));
     const char* p = text;
     if (*p == '-') {
         number.negative = true;
@@ -432,6 +453,12 @@ Layout ScanSection(std::string_view format, std::size_t start) {
             case '%':
                 layout.scaleAdjust += 2;
                 break;
+            case kPerMille[0]:
+                if (format.substr(i - 1, kPerMille.size()) == kPerMille) {
+                    layout.scaleAdjust += 3;
+                    i += kPerMille.size() - 1;
+                }
+                break;
             case '\'':
             case '"':
                 while (i < format.size() && format[i++] != ch) {
@@ -625,8 +652,9 @@ void AppendCustom(std::string& out, Number number, std::string_view format) {
                 break;
         }
     }
-    // Only the first section gets an automatic minus sign; the negative section writes its own.
-    if (number.negative && section == 0 && !body.empty()) {
+    // Only the first section gets an automatic minus sign, also when it stands in for an empty
+    // negative section and has nothing else to show; the negative section writes its own.
+    if (number.negative && section == 0) {
         out += '-';
     }
     out += body;
@@ -667,8 +695,42 @@ bool AppendNonFinite(std::string& out, F value) {
     return false;
 }
 
+// At least as many significant digits as the exact decimal expansion of `value` has, and at most
+// two more. Below 2^exponent, its leading digit is at most at 10^floor(exponent log10 2); a whole
+// multiple of its last mantissa bit 2^e, and so of 10^e when e < 0, it has no digit below that.
+template <class F>
+int ExactDigitCount(F value) {
+    if (value == 0) {
+        return 1;
+    }
+    using Limits = std::numeric_limits<F>;
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    const int lastBit = std::max(exponent - Limits::digits, Limits::min_exponent - Limits::digits);
+    const int leading = static_cast<int>(std::floor(exponent * 0.3010299956639812));
+    const int count = leading - std::min(lastBit, 0) + 2;
+    return std::min(count, kExactDigits);
+}
+
+// How many significant digits of a float `format` starts from (see FromFloating): the shortest
+// text for the general and round-trip forms without a precision, the type's precision for custom
+// patterns, and the exact value for every other standard format, which rounds it itself.
+template <class F>
+int StartingDigits(SpecKind spec, const Standard& standard, F value) {
+    if (spec == SpecKind::Custom) {
+        return std::is_same_v<F, float> ? kFloatCustomDigits : kDoubleCustomDigits;
+    }
+    const char kind = Upper(standard.letter);
+    if (kind == 'R' || (kind == 'G' && standard.precision <= 0)) {
+        return 0;
+    }
+    return ExactDigitCount(value);
+}
+
 // False when `format` is not one `arg` supports; `out` is then left as it was.
 bool AppendValue(std::string& out, const FormatArg& arg, std::string_view format) {
+    Standard standard;
+    const SpecKind spec = ParseStandard(format, standard);
     Number number;
     IntegerBits integer;
     switch (arg.GetKind()) {
@@ -704,17 +766,16 @@ bool AppendValue(std::string& out, const FormatArg& arg, std::string_view format
             if (AppendNonFinite(out, arg.Float())) {
                 return true;
             }
-            number = FromFloating(arg.Float());
+            number = FromFloating(arg.Float(), StartingDigits(spec, standard, arg.Float()));
             break;
         case FormatArg::Kind::Double:
             if (AppendNonFinite(out, arg.Double())) {
                 return true;
             }
-            number = FromFloating(arg.Double());
+            number = FromFloating(arg.Double(), StartingDigits(spec, standard, arg.Double()));
             break;
     }
-    Standard standard;
-    switch (ParseStandard(format, standard)) {
+    switch (spec) {
         case SpecKind::Standard: {
             std::string text;
             if (!AppendStandard(text, number, standard, integer)) {

@@ -90,12 +90,13 @@ requires(std::constructible_from<FormatArg, A&&>&&...) [[nodiscard]] std::string
 
 /// One number in one format, as inside a placeholder (empty `format` is general). Standard
 /// formats: D[n] (integers, at least n digits), X[n] (integers, hexadecimal), F[n] (n decimals),
-/// N[n] (grouped, n decimals, default 2), E[n] (scientific), G[n] (general; floats print the
-/// shortest text that reads back equal), R (floats, same as G). Anything else is a custom
-/// pattern of '0', '#', '.', ',', '%', E+0, quoted text, '\' and up to three ';' sections.
-/// Floats are rounded half away from zero from their shortest decimal form, and a result that
-/// shows only zeros never has a minus sign. An unsupported format logs a warning and gives the
-/// general form.
+/// N[n] (grouped, n decimals, default 2), E[n] (scientific), G[n] (general; without n, floats
+/// print the shortest text that reads back equal), R (floats, same as G). Anything else is a custom
+/// pattern of '0', '#', '.', ',', '%', '‰', E+0, quoted text, '\' and up to three ';' sections.
+/// As in .NET, a custom pattern formats a double from its 15 significant digits and a float from
+/// its 7, and a standard format with a precision rounds the exact value. Rounding is half away
+/// from zero, and a result that shows only zeros never has a minus sign. An unsupported format
+/// logs a warning and gives the general form.
 [[nodiscard]] std::string FormatNumber(std::int32_t value, std::string_view format);
 [[nodiscard]] std::string FormatNumber(std::int64_t value, std::string_view format);
 [[nodiscard]] std::string FormatNumber(std::uint64_t value, std::string_view format);

@@ -108,6 +108,84 @@ TEST(StringFormatTest, CustomSectionsLiteralsAndExponents) {
     });
 }
 
+// A custom pattern starts from a double's 15 significant digits or a float's 7, correctly rounded
+// (ties to even), and then rounds half away from zero where the pattern ends.
+TEST(StringFormatTest, CustomPatternsStartFromTheTypesPrecision) {
+    ExpectCases({
+        {"{0:0}", {0.49999999999999994}, "1"},
+        {"{0:0}", {0.4999999999999995}, "1"},
+        {"{0:0}", {0.499999999999999}, "0"},
+        {"{0:0.00}", {0.12499999999999999}, "0.13"},
+        {"{0:0.00}", {2.675}, "2.68"},
+        {"{0:0.0}", {0.95}, "1.0"},
+        {"{0:0.0}", {2.4499998f}, "2.5"},
+        {"{0:0.0}", {2.4499993f}, "2.4"},
+        {"{0:0.0}", {2.4499998}, "2.4"},
+        {"{0:0.000}", {123456792.0f}, "123456800.000"},
+        {"{0:0.000}", {123456792.0}, "123456792.000"},
+        {"{0:#,###}", {123456792.0f}, "123,456,800"},
+        {"{0:0}", {16777217.0f}, "16777220"},
+        {"{0:0}", {123456789012345680.0}, "123456789012346000"},
+        {"{0:0}", {1234567890123445.0}, "1234567890123440"},
+        {"{0:0}", {1234567890123455.0}, "1234567890123460"},
+        {"{0:0.0E+0}", {2.4499998f}, "2.5E+0"},
+        {"{0:0E+0}", {0.49999999999999994}, "5E-1"},
+        {"{0:0.00E+00}", {123456792.0f}, "1.23E+08"},
+    });
+}
+
+TEST(StringFormatTest, PerMilleAndSectionsWithoutPlaceholders) {
+    ExpectCases({
+        {"{0:0‰}", {1}, "1000‰"},
+        {"{0:#0.00‰}", {0.03697}, "36.97‰"},
+        {"{0:0‰}", {0.0015f}, "2‰"},
+        {"{0:0.0%}", {0.0015f}, "0.2%"},
+        {"{0:;;}", {-5}, "-"},
+        {"{0:;;}", {5}, ""},
+        {"{0:;;}", {0}, ""},
+        {"{0:x;;}", {-5}, "-x"},
+        {"{0:''}", {-5.0}, "-"},
+        {"{0:0;;zero}", {-5}, "-5"},
+        {"{0:0;;zero}", {0}, "zero"},
+        {"{0:0;(0)}", {-5}, "(5)"},
+        {"{0:0;(0)}", {-0.4}, "0"},
+    });
+}
+
+// Standard formats with a precision round the exact binary value once; without one, the general
+// form is the shortest text that reads back.
+TEST(StringFormatTest, StandardPrecisionRoundsTheExactValue) {
+    constexpr float kFloatMax = std::numeric_limits<float>::max();
+    ExpectCases({
+        {"{0:G7}", {kFloatMax}, "3.402823E+38"},
+        {"{0:G9}", {kFloatMax}, "3.40282347E+38"},
+        {"{0:G}", {kFloatMax}, "3.4028235E+38"},
+        {"{0:G17}", {0.1}, "0.10000000000000001"},
+        {"{0:G16}", {0.1}, "0.1"},
+        {"{0:G0}", {0.1}, "0.1"},
+        {"{0:G9}", {0.1f}, "0.100000001"},
+        {"{0:G8}", {0.1f}, "0.1"},
+        {"{0:G7}", {103066448.0f}, "1.030664E+08"},
+        {"{0:G8}", {103066448.0f}, "1.0306645E+08"},
+        {"{0:G9}", {103066448.0f}, "103066448"},
+        {"{0:G}", {103066448.0f}, "103066450"},
+        {"{0:G1}", {0.25}, "0.3"},
+        {"{0:E}", {kFloatMax}, "3.402823E+038"},
+        {"{0:E16}", {0.1}, "1.0000000000000001E-001"},
+        {"{0:E8}", {0.1f}, "1.00000001E-001"},
+        {"{0:e2}", {2.675}, "2.67e+000"},
+        {"{0:E0}", {2.5}, "3E+000"},
+        {"{0:F2}", {0.125}, "0.13"},
+        {"{0:F2}", {0.12499999999999999}, "0.12"},
+        {"{0:F20}", {0.1}, "0.10000000000000000555"},
+        {"{0:F0}", {1e23}, "99999999999999991611392"},
+        {"{0:F1}", {2.4499998f}, "2.4"},
+        {"{0:N0}", {123456792.0f}, "123,456,792"},
+        {"{0:N2}", {16777217.0f}, "16,777,216.00"},
+        {"{0:N1}", {-0.04999999999999999}, "0.0"},
+    });
+}
+
 TEST(StringFormatTest, StandardFixedAndNumber) {
     ExpectCases({
         {"{0:N0}", {1234.5}, "1,235"},
@@ -117,9 +195,9 @@ TEST(StringFormatTest, StandardFixedAndNumber) {
         {"{0:N0}", {-0.4}, "0"},
         {"{0:n0}", {0}, "0"},
         {"{0:N0}", {std::numeric_limits<std::int64_t>::min()}, "-9,223,372,036,854,775,808"},
-        {"{0:F2}", {2.675}, "2.68"},
+        {"{0:F2}", {2.675}, "2.67"},
         {"{0:F0}", {0.5}, "1"},
-        {"{0:F1}", {0.95}, "1.0"},
+        {"{0:F1}", {0.95}, "0.9"},
         {"{0:F3}", {5}, "5.000"},
         {"{0:F2}", {-0.004}, "0.00"},
         {"{0:F}", {1.5f}, "1.50"},
@@ -235,7 +313,7 @@ TEST(StringFormatTest, FormatNumberDirectly) {
     EXPECT_EQ(FormatNumber(std::int64_t{-5}, "D3"), "-005");
     EXPECT_EQ(FormatNumber(2.5f, "0"), "3");
     EXPECT_EQ(FormatNumber(0.1f, ""), "0.1");
-    EXPECT_EQ(FormatNumber(0.1f, "F9"), "0.100000000");
+    EXPECT_EQ(FormatNumber(0.1f, "F9"), "0.100000001");
     EXPECT_EQ(FormatNumber(static_cast<double>(0.1f), ""), "0.10000000149011612");
     EXPECT_EQ(FormatNumber(static_cast<short>(-1), "X"), "FFFFFFFF");
     EXPECT_EQ(FormatNumber(5u, "D2"), "05");
@@ -246,7 +324,8 @@ TEST(StringFormatTest, FormatNumberDirectly) {
     EXPECT_TRUE(log.Contains("D2")) << log.Text();
 }
 
-// The general form of any float or double must read back as the same value.
+// The general form of any float or double must read back as the same value, and so must nine
+// rounded significant digits of a float and seventeen of a double.
 TEST(StringFormatTest, GeneralFormReadsBackExactly) {
     Random random(2024);
     for (int i = 0; i < 20000; ++i) {
@@ -256,10 +335,14 @@ TEST(StringFormatTest, GeneralFormReadsBackExactly) {
         if (std::isfinite(single)) {
             const std::string text = FormatNumber(single, "");
             ASSERT_EQ(std::strtof(text.c_str(), nullptr), single) << text;
+            const std::string nine = FormatNumber(single, "G9");
+            ASSERT_EQ(std::strtof(nine.c_str(), nullptr), single) << nine;
         }
         if (std::isfinite(wide)) {
             const std::string text = FormatNumber(wide, "G");
             ASSERT_EQ(std::strtod(text.c_str(), nullptr), wide) << text;
+            const std::string seventeen = FormatNumber(wide, "G17");
+            ASSERT_EQ(std::strtod(seventeen.c_str(), nullptr), wide) << seventeen;
         }
     }
 }

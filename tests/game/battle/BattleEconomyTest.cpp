@@ -201,6 +201,9 @@ TEST(InOutTextTest, SignTwoSpacesAndAtMostSevenDigits) {
         {-100000, "-  100000"},
         {1234567, "+  1234567"},
         {12345678, "+  1.234568E+07"},
+        {16777217, "+  1.677722E+07"},
+        {103066444, "+  1.030664E+08"},
+        {-103066444, "-  1.030664E+08"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UIController::InOutText(c.balance), c.text) << c.balance;
