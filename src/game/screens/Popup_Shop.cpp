@@ -297,10 +297,16 @@ void Popup_Shop::OnDailyResetPress() {
         if (!done || shop == nullptr || SaveData::shopData == nullptr) {
             return;
         }
-        shop->_isAdsResetButtonClick = true;
+        // The wait and the redraw go together even when the page was closed meanwhile (another
+        // tab chosen): the new offers are drawn now and shown when the page opens again.
         SaveData::shopData->SetShopAdsTime();
         if (shop->GetObject().ActiveInHierarchy()) {
+            shop->_isAdsResetButtonClick = true;
             shop->DailyStoreInit();
+        } else {
+            for (std::size_t i = 0; i < shop->dailyitem.size(); ++i) {
+                shop->DrawOffer(static_cast<int>(i) + 1);
+            }
         }
     });
 }

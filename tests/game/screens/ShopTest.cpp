@@ -236,6 +236,32 @@ TEST_F(ShopTest, AnAdvertRedrawsEveryOfferAndThenWaitsTwelveHours) {
     EXPECT_FALSE(ActiveAt(kPage + "Daily/godailyResetOff"));
 }
 
+// The overlay of the local advert keeps the player's taps from the page, but another provider
+// may not: a page closed while the advert plays still gets its redraw, together with the wait.
+TEST_F(ShopTest, ARedrawPaidByAnAdvertSurvivesThePageClosingMeanwhile) {
+    BootWith([](BaseData& wallet) { wallet.curGold = 10'000'000; });
+    Popup_Shop* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(Tap(Slot(2, "buyon")));
+    DismissReward();
+    ASSERT_EQ(Pref(ShopDailySaleItem::SlotOnKey(2)), 1);
+
+    ASSERT_TRUE(Tap(kPage + "Daily/dailyResetOn"));
+    ASSERT_TRUE(ads.GetOverlay().visible) << "the advert plays its countdown";
+    shop->ClosePopup(false);
+    Frames(1);
+    ASSERT_FALSE(ActiveAt("PopupCanvas/Popup_Shop"));
+    Frames(static_cast<int>(engine::AdvertServiceLocal::kAdvertSeconds * 60) + 10);
+    ASSERT_FALSE(ads.GetOverlay().visible);
+    EXPECT_EQ(SaveData::shopData->shopAdsResetTime, Clock::FromDate(2024, 5, 4, 22, 0));
+    EXPECT_EQ(Pref(ShopDailySaleItem::SlotOnKey(2)), 0) << "redrawn while the page was closed";
+
+    ASSERT_EQ(OpenShop(), shop);
+    EXPECT_TRUE(ActiveAt(Slot(2, "buyon")));
+    EXPECT_FALSE(ActiveAt(kPage + "Daily/dailyResetOn"));
+    EXPECT_TRUE(ActiveAt(kPage + "Daily/godailyResetOff"));
+}
+
 TEST_F(ShopTest, GoldPacksCostTheirGems) {
     const struct Case {
         int gems;
