@@ -18,6 +18,7 @@
 #include "SoundArt.h"
 #include "TankArt.h"
 #include "UiArt.h"
+#include "WorldRoads.h"
 
 namespace assetgen {
 
@@ -36,17 +37,27 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
     };
 
     // World map pages: the base and the sky at the ends are the largest pictures.
+    // The stage pages repeat the page template's layout groups; the road follows them.
+    const std::vector<std::vector<Vec2>> roads = ReadWorldRoads(_options.assets);
+    const auto chapterOf = [&names](std::size_t page) {
+        return page < names.worldPages.size() ? std::max(names.worldPages[page].index, 1) : 1;
+    };
     for (std::size_t page = 0; page < names.worldPages.size(); ++page) {
         const WorldPage row = names.worldPages[page];
         const bool first = page == 0;
         const bool last = page + 1 == names.worldPages.size();
         const std::string path = catalog::WorldPageBackground(static_cast<int>(page));
-        add(path, [png, path, row, first, last] {
+        const std::vector<Vec2> slots =
+            roads.empty() || page == 0 ? std::vector<Vec2>{} : roads[(page - 1) % roads.size()];
+        const int below = first ? chapterOf(page) : chapterOf(page - 1);
+        const int above =
+            last || names.worldPages[page + 1].endmap ? chapterOf(page) : chapterOf(page + 1);
+        add(path, [png, path, row, first, last, slots, below, above] {
             // Pages without stages at the ends of the map are the base and the open sky.
-            return png(path, row.endmap && first ? BackgroundArt::BasePage()
-                             : row.endmap && last
-                                 ? BackgroundArt::SkyPage()
-                                 : BackgroundArt::WorldPage(std::max(row.index, 1)));
+            return png(path, row.endmap && first  ? BackgroundArt::BasePage()
+                             : row.endmap && last ? BackgroundArt::SkyPage()
+                                                  : BackgroundArt::WorldPage(std::max(row.index, 1),
+                                                                             slots, below, above));
         });
     }
     for (const std::string_view name : catalog::kMusic) {
