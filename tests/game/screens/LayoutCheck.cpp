@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectMask.h"
@@ -265,8 +267,9 @@ class Checker {
             return;
         }
         const std::optional<Rect> buttonBox = ScreenBox(button->GetObject());
-        if (!buttonBox) {
-            return;
+        if (!buttonBox ||
+            std::abs(box.Centre().y - buttonBox->Centre().y) > buttonBox->Size().y / 6) {
+            return;  // a badge on a corner of the button, not its label
         }
         const float scale = box.Size().x / rect.Size().x;  // screen pixels per local unit
         const float inkWidth = std::min(set.width, rect.Size().x) * scale;
@@ -283,6 +286,38 @@ class Checker {
             _faults.insert(what + " runs to the edge of its button '" + button->GetObject().Path() +
                            "' " + Px(*buttonBox));
         }
+        // The button's icons keep off its label: the ink is as tall as the font's capitals.
+        const float inkHeight = 0.72f * static_cast<float>(text.FontSize()) * scale;
+        const Rect ink{{left, box.Centre().y - inkHeight * 0.5f},
+                       {left + inkWidth, box.Centre().y + inkHeight * 0.5f}};
+        const int labelOrder = DrawOrder(text);
+        for (const engine::Image* icon :
+             button->GetObject().GetComponentsInChildren<engine::Image>()) {
+            const SceneObject& object = icon->GetObject();
+            if (DrawOrder(*icon) < labelOrder || !(icon->GetColor().a > 0)) {
+                continue;  // what is drawn before the label is its background
+            }
+            const std::optional<Rect> iconBox = ScreenBox(object);
+            if (!iconBox) {
+                continue;
+            }
+            const Vec2 shared = Intersect(*iconBox, ink).Size();
+            if (shared.x > _options.overlapTolerance && shared.y > _options.overlapTolerance) {
+                _faults.insert("icon '" + object.Path() + "' lies over the label " + what);
+            }
+        }
+    }
+
+    /// The place of `graphic` in this frame's draw order; -1 when it is not drawn.
+    int DrawOrder(const engine::Graphic& graphic) {
+        if (_order.empty()) {
+            int i = 0;
+            for (const engine::UiDrawItem& item : _ui.DrawList()) {
+                _order.emplace(item.graphic, i++);
+            }
+        }
+        const auto it = _order.find(&graphic);
+        return it != _order.end() ? it->second : -1;
     }
 
     engine::GlyphAtlas* Atlas(const engine::Text& text) {
@@ -301,6 +336,7 @@ class Checker {
     engine::UiSystem& _ui;
     LayoutCheckOptions _options;
     std::set<std::string> _faults;
+    std::map<const engine::Graphic*, int> _order;
     std::vector<std::shared_ptr<engine::GlyphAtlas>> _atlases;
 };
 

@@ -1,6 +1,6 @@
 // Looks at what is on screen now as a player would and lists what is wrong with its layout:
-// a text that does not fit its box, a text that runs to the edge of its button, two controls
-// that overlap, and a control whose press another object takes.
+// a text that does not fit its box, a button label that runs to the button's edge or lies under
+// one of its icons, two controls that overlap, and a control whose press another object takes.
 //
 // Design. Everything is measured in screen pixels. A control is any active, interactable
 // Selectable (buttons, toggles, sliders); its visible box is its rectangle cut by the masks
@@ -26,8 +26,8 @@ struct LayoutCheckOptions {
     /// Pixels two controls may share before they count as overlapping (anti-aliased edges).
     float overlapTolerance = 2;
     /// Least space between a button's label and the button's left and right edges, as a part of
-    /// the button's height.
-    float labelMargin = 0.08f;
+    /// the button's height (the rounded ends and the rim of a button take about this much).
+    float labelMargin = 0.15f;
 };
 
 /// Every fault on screen, one line each naming the objects ("text 'A/B' ..."); empty when none.
