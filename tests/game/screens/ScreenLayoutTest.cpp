@@ -76,6 +76,7 @@ class ScreenLayoutTest : public ScreensTest {
         }
     }
     bool TapOn(const std::string& path) { return Tap(path); }
+    void Wait(int frames) { Frames(frames); }
 };
 
 TEST_F(ScreenLayoutTest, EveryScreenAndPopupOfANewPlayerIsLaidOutCleanly) {
@@ -90,6 +91,12 @@ TEST_F(ScreenLayoutTest, EveryScreenAndPopupOfANewPlayerIsLaidOutCleanly) {
         {"the shop page",
          [](ScreenLayoutTest& t) {
              ASSERT_TRUE(t.TapOn("PopupCanvas/WorldUI/BottomBar/ShopButton"));
+         }},
+        {"a purchase paid in gems, asked first",
+         [](ScreenLayoutTest& t) {
+             ASSERT_TRUE(t.TapOn("PopupCanvas/WorldUI/BottomBar/ShopButton"));
+             t.Wait(30);
+             ASSERT_TRUE(t.TapOn("PopupCanvas/Popup_Shop/Page/Gold/GoldPack3/buy"));
          }},
         {"the stage popup", [](ScreenLayoutTest&) { WorldMapController::instance->IntoStage(0); }},
         {"the options", [](ScreenLayoutTest& t) { t.Show(E_POPUP::Option); }},
