@@ -92,6 +92,12 @@ TEST_F(ScreenLayoutTest, EveryScreenAndPopupOfANewPlayerIsLaidOutCleanly) {
          [](ScreenLayoutTest& t) {
              ASSERT_TRUE(t.TapOn("PopupCanvas/WorldUI/BottomBar/ShopButton"));
          }},
+        {"the tanks page on an empty deck",
+         [](ScreenLayoutTest& t) {
+             ASSERT_TRUE(t.TapOn("PopupCanvas/WorldUI/BottomBar/InvenButton"));
+             t.Wait(30);
+             ASSERT_TRUE(t.TapOn("PopupCanvas/Popup_Inven/Deck/Tabs/Tab1"));
+         }},
         {"a purchase paid in gems, asked first",
          [](ScreenLayoutTest& t) {
              ASSERT_TRUE(t.TapOn("PopupCanvas/WorldUI/BottomBar/ShopButton"));
