@@ -13,6 +13,7 @@
 #include "BackgroundArt.h"
 #include "Catalog.h"
 #include "EffectArt.h"
+#include "GuideArt.h"
 #include "MonsterArt.h"
 #include "MusicArt.h"
 #include "SoundArt.h"
@@ -59,6 +60,11 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
                                                   : BackgroundArt::WorldPage(std::max(row.index, 1),
                                                                              slots, below, above));
         });
+    }
+    // The guide's pictures, one per page.
+    for (int page = 1; page <= GuideArt::kPages; ++page) {
+        const std::string path = "Guide/guide_" + std::to_string(page);
+        add(path, [png, path, page] { return png(path, GuideArt::Page(page)); });
     }
     for (const std::string_view name : catalog::kMusic) {
         const std::string path = catalog::Music(name);
