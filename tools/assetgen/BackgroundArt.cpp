@@ -322,6 +322,8 @@ Image BackgroundArt::BasePage() {
     Image image(kEndPageWidth, kEndPageHeight);
     const Ground g = GroundOf(1);
     PaintGround(image, g, 4242, 1.0f);
+    // The same grass as the first stage page above it (drawn at full size, not half).
+    Decorate(image, ThemeOf(1), g, 4242, 1.0f);
     BlendEdges(image, Mix(g.light, g.dark, 0.5f), SeamColour(g, g));
     Road(image, g, {{0, 300}, {0, 700}}, kEndPageHeight);
     Canvas c(image, {0, 0}, 1.0f);
