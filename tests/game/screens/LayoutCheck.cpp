@@ -17,6 +17,7 @@
 #include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/PointerHandlers.h"
@@ -122,7 +123,8 @@ const PopupBase* PopupOf(const SceneObject& object) {
 }
 
 /// True when a press that `owner` takes instead of `control` is a popup lying over it.
-bool CoveredByPopup(const SceneObject& control, const SceneObject* owner, SceneObject* hit) {
+bool CoveredByPopup(const SceneObject& control, const SceneObject* owner, SceneObject* hit,
+                    Vec2 screen) {
     const PopupController* popups = PopupController::instance;
     if (popups != nullptr && popups->Block() != nullptr && hit != nullptr &&
         IsAncestor(*popups->Block(), *hit)) {
@@ -130,7 +132,23 @@ bool CoveredByPopup(const SceneObject& control, const SceneObject* owner, SceneO
     }
     const SceneObject* over = owner != nullptr ? owner : hit;
     const PopupBase* cover = over != nullptr ? PopupOf(*over) : nullptr;
-    return cover != nullptr && cover != PopupOf(control);
+    if (cover != nullptr && cover != PopupOf(control)) {
+        return true;
+    }
+    // A modal layer that is no popup (a board over the world screen): the hit lies in a subtree
+    // whose root takes the pointer over the whole screen, and the control is not in it.
+    for (const engine::Transform* t = hit != nullptr ? &hit->GetTransform() : nullptr; t != nullptr;
+         t = t->Parent()) {
+        const SceneObject& layer = t->GetObject();
+        const auto* graphic = layer.GetComponent<engine::Graphic>();
+        const std::optional<Rect> box = ScreenBox(layer);
+        if (graphic != nullptr && graphic->TakesPointer() && box && box->min.x <= 1 &&
+            box->min.y <= 1 && box->max.x >= screen.x - 1 && box->max.y >= screen.y - 1 &&
+            !IsAncestor(layer, control)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct Control {
@@ -192,7 +210,7 @@ class Checker {
             reachable.push_back({&object, visible});
             return;
         }
-        if (CoveredByPopup(object, owner, hit.object)) {
+        if (CoveredByPopup(object, owner, hit.object, _ui.ScreenSize())) {
             return;
         }
         if (hit.object == nullptr) {

@@ -6,11 +6,13 @@
 // Selectable (buttons, toggles, sliders); its visible box is its rectangle cut by the masks
 // above it. A control is reachable when the UI raycast at the centre of its visible box ends at
 // the control itself (the nearest press handler from the hit object up). Another object may
-// rightly take that press only when it belongs to an open popup the control is not part of (or
-// is the popup block layer): a popup on top covers whatever lies below it. Overlaps are looked
-// for between reachable controls only, so a page hidden behind a popup is not compared with it.
-// Texts are set with the font at their own size and wrapped at their box width, as the renderer
-// does; a text overflows when its widest line is wider than the box or its lines are taller.
+// rightly take that press only when it belongs to an open popup the control is not part of, is
+// the popup block layer, or lies under a full-screen layer that takes the pointer (a board over
+// the world screen) the control is not part of: a modal layer covers whatever lies below it.
+// Overlaps are looked for between reachable controls only, so a page hidden behind a popup is not
+// compared with it. Texts are set with the font at their own size and wrapped at their box width,
+// as the renderer does; a text overflows when its widest line is wider than the box or its lines
+// are taller.
 #pragma once
 
 #include <string>

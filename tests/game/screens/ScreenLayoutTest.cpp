@@ -10,6 +10,7 @@
 #include "LayoutCheck.h"
 #include "ScreensTest.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/LeaderboardServiceLocal.h"
 #include "game/app/MainController.h"
 #include "game/data/ConstValue.h"
 #include "game/data/DataTable.h"
@@ -17,6 +18,7 @@
 #include "game/player/BaseData.h"
 #include "game/player/SaveData.h"
 #include "game/player/UserInfo.h"
+#include "game/screens/LeaderboardBoard.h"
 #include "game/screens/Popup_CommonReward.h"
 #include "game/screens/Popup_Levelup.h"
 #include "game/screens/Popup_Result.h"
@@ -39,8 +41,14 @@ struct Screen {
 
 class ScreenLayoutTest : public ScreensTest {
   public:
+    ScreenLayoutTest() { engine::LeaderboardService::SetInstance(&board); }
+    ~ScreenLayoutTest() override { engine::LeaderboardService::SetInstance(nullptr); }
+
     /// Closes every open popup, top first, and lets the closing run out.
     void CloseAll() {
+        if (LeaderboardBoard::Shown()) {
+            LeaderboardBoard::Close();
+        }
         for (int guard = 0; guard < 20 && PopupController::instance->IsPopupOpen(); ++guard) {
             PopupController::instance->CurPopupOpen()->ClosePopup(false);
             Frames(2);
@@ -76,6 +84,7 @@ class ScreenLayoutTest : public ScreensTest {
         }
     }
     bool TapOn(const std::string& path) { return Tap(path); }
+    engine::LeaderboardServiceLocal board{folder.Path() / "leaderboard.json"};
     void Wait(int frames) { Frames(frames); }
 };
 
@@ -103,6 +112,11 @@ TEST_F(ScreenLayoutTest, EveryScreenAndPopupOfANewPlayerIsLaidOutCleanly) {
              ASSERT_TRUE(t.TapOn("PopupCanvas/WorldUI/BottomBar/ShopButton"));
              t.Wait(30);
              ASSERT_TRUE(t.TapOn("PopupCanvas/Popup_Shop/Page/Gold/GoldPack3/buy"));
+         }},
+        {"the leaderboard",
+         [](ScreenLayoutTest& t) {
+             MainController::instance->userInfo()->SaveStageClearInfo(0, 3);
+             ASSERT_TRUE(t.TapOn("PopupCanvas/WorldUI/SubUI/LeaderboardButton"));
          }},
         {"the stage popup", [](ScreenLayoutTest&) { WorldMapController::instance->IntoStage(0); }},
         {"the options", [](ScreenLayoutTest& t) { t.Show(E_POPUP::Option); }},
