@@ -112,7 +112,7 @@ void PrintTo(const DeckBattle& battle, std::ostream* out) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, BotDeckBattleTest, ::testing::ValuesIn(kBattles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace battle_test
