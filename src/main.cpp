@@ -83,8 +83,14 @@ bool OpenPopup(const std::string& name) {
     return true;
 }
 
-// Draws the scene offscreen after a fixed number of frames and writes the picture.
+// Draws the scene offscreen after a fixed number of frames and writes the picture. The frames
+// before the last one are stepped without drawing (drawing 1080 x 1920 in software is what
+// takes the time, and only the last picture is kept).
 int Screenshot(Engine& engine, const ProgramOptions& options) {
+    const int frames = options.frames.value_or(kDefaultScreenshotFrames);
+    if (frames > 1) {
+        engine.RunFrames(frames - 1);
+    }
     auto window = Window::OpenOffscreen(Camera::kDefaultPixelWidth, Camera::kDefaultPixelHeight);
     if (window == nullptr) {
         return 1;
@@ -94,7 +100,7 @@ int Screenshot(Engine& engine, const ProgramOptions& options) {
     DrawTheUi(loop, engine, drawer);
     loop.SetFixedStep(1.0 / 60.0);
     loop.SetTargetFrameRate(0);
-    loop.Run(options.frames.value_or(kDefaultScreenshotFrames));
+    loop.Run(frames > 0 ? 1 : 0);
     return loop.SaveScreenshot(*options.screenshot) ? 0 : 1;
 }
 
