@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/app/AppLoop.h"
 #include "engine/audio/DeviceMixer.h"
 #include "engine/audio/HeadlessMixer.h"
 #include "engine/core/Clock.h"
@@ -15,16 +16,16 @@
 #include "engine/core/FakeClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/AppLoop.h"
+#include "engine/platform/Camera.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/ProgramOptions.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Camera.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
+#include "game/app/GameComponents.h"
 #include "game/app/JourneyRun.h"
 #include "game/app/JourneyScript.h"
 #include "game/battle/bot/AutoplayRun.h"
@@ -214,6 +215,7 @@ int Run(const ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameComponents();
     std::string error;
     const auto options =
         ProgramOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
