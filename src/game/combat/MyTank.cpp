@@ -338,6 +338,18 @@ std::optional<std::int32_t> MyTank::ShotDamage() {
                       static_cast<float>(_attackDamage));
 }
 
+bool MyTank::AttackIntervalPassed(float& intervalTimer) const {
+    if (IsBattlePaused()) {
+        return false;
+    }
+    intervalTimer += engine::Time::Delta();
+    if (intervalTimer < _attackSpeed - kIntervalLead) {
+        return false;
+    }
+    intervalTimer = 0;
+    return true;
+}
+
 engine::FrameTask MyTank::AttackCycle() {
     if (_tankRange != nullptr) {
         _tankRange->SearchTarget();
@@ -346,14 +358,9 @@ engine::FrameTask MyTank::AttackCycle() {
     float intervalTimer = 0;
     while (true) {
         co_await engine::NextFrame();
-        if (IsBattlePaused()) {
+        if (!AttackIntervalPassed(intervalTimer)) {
             continue;
         }
-        intervalTimer += engine::Time::Delta();
-        if (intervalTimer < _attackSpeed - kIntervalLead) {
-            continue;
-        }
-        intervalTimer = 0;
         if (_targetTank.Get() == nullptr) {
             continue;
         }
