@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/app/AppLoop.h"
 #include "engine/audio/DeviceMixer.h"
 #include "engine/audio/HeadlessMixer.h"
 #include "engine/core/Clock.h"
@@ -15,16 +16,16 @@
 #include "engine/core/FakeClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/AppLoop.h"
+#include "engine/platform/Camera.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/ProgramOptions.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Camera.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
+#include "game/app/GameComponents.h"
 #include "game/app/JourneyRun.h"
 #include "game/app/JourneyScript.h"
 #include "game/battle/bot/AutoplayRun.h"
@@ -83,8 +84,14 @@ bool OpenPopup(const std::string& name) {
     return true;
 }
 
-// Draws the scene offscreen after a fixed number of frames and writes the picture.
+// Draws the scene offscreen after a fixed number of frames and writes the picture. The frames
+// before the last one are stepped without drawing (drawing 1080 x 1920 in software is what
+// takes the time, and only the last picture is kept).
 int Screenshot(Engine& engine, const ProgramOptions& options) {
+    const int frames = options.frames.value_or(kDefaultScreenshotFrames);
+    if (frames > 1) {
+        engine.RunFrames(frames - 1);
+    }
     auto window = Window::OpenOffscreen(Camera::kDefaultPixelWidth, Camera::kDefaultPixelHeight);
     if (window == nullptr) {
         return 1;
@@ -94,7 +101,7 @@ int Screenshot(Engine& engine, const ProgramOptions& options) {
     DrawTheUi(loop, engine, drawer);
     loop.SetFixedStep(1.0 / 60.0);
     loop.SetTargetFrameRate(0);
-    loop.Run(options.frames.value_or(kDefaultScreenshotFrames));
+    loop.Run(frames > 0 ? 1 : 0);
     return loop.SaveScreenshot(*options.screenshot) ? 0 : 1;
 }
 
@@ -218,6 +225,7 @@ int Run(const ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameComponents();
     std::string error;
     const auto options =
         ProgramOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);

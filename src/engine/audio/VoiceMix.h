@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/PcmBuffer.h"
+#include "engine/resources/PcmBuffer.h"
 
 namespace engine {
 

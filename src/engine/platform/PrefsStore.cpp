@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SafeFile.h"
+#include "engine/text/Quoted.h"
 
 namespace engine {
 namespace {
@@ -26,16 +27,6 @@ constexpr const char* kStringKind = "string";
 PrefsStore*& InstalledStore() {
     static PrefsStore* store = nullptr;
     return store;
-}
-
-// Built by appending: GCC 12 at -O3 gives a false -Wrestrict for "literal" + std::string&&.
-std::string Quoted(const std::filesystem::path& path) {
-    std::string text;
-    text.reserve(path.native().size() + 2);
-    text += '"';
-    text += path.native();
-    text += '"';
-    return text;
 }
 
 // nlohmann refuses to write strings that are not UTF-8, so such text is refused on the way in

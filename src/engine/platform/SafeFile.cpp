@@ -11,19 +11,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/text/Quoted.h"
 
 namespace engine {
 namespace {
-
-// Built by appending: GCC 12 at -O3 gives a false -Wrestrict for "literal" + std::string&&.
-std::string Quoted(const std::filesystem::path& path) {
-    std::string text;
-    text.reserve(path.native().size() + 2);
-    text += '"';
-    text += path.native();
-    text += '"';
-    return text;
-}
 
 std::string OsError(int error) {
     return std::strerror(error);

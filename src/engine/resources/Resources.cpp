@@ -22,6 +22,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/text/Quoted.h"
 
 namespace engine {
 namespace {
@@ -42,13 +43,6 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 Resources*& InstanceOverride() {
     static Resources* instance = nullptr;
     return instance;
-}
-
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-std::string QuotedFile(const fs::path& file) {
-    return Quoted(file.string());
 }
 
 // Why a resource path is not acceptable, or empty when it is. `normal` receives the
@@ -211,7 +205,7 @@ std::string ReadAtlasSprite(const Json& entry, std::size_t index,
     if (rect.x < 0 || rect.y < 0 || right > texture->Width() || bottom > texture->Height()) {
         return label + ": rectangle x=" + std::to_string(rect.x) + " y=" + std::to_string(rect.y) +
                " w=" + std::to_string(rect.width) + " h=" + std::to_string(rect.height) +
-               " lies outside the image " + QuotedFile(imageFile) + " (" +
+               " lies outside the image " + Quoted(imageFile) + " (" +
                std::to_string(texture->Width()) + " x " + std::to_string(texture->Height()) + ")";
     }
     sprite = std::make_shared<const Sprite>(name, texture, rect, pivotX, pivotY);
@@ -274,7 +268,7 @@ void Resources::LogMissing(std::string_view kind, std::string_view path,
         message += "(none)";
     }
     for (std::size_t i = 0; i < _roots.size(); ++i) {
-        message += (i == 0 ? "" : ", ") + QuotedFile(_roots[i]);
+        message += (i == 0 ? "" : ", ") + Quoted(_roots[i]);
     }
     Log::Error(message);
 }
@@ -296,8 +290,7 @@ std::shared_ptr<const TextResource> Resources::LoadText(std::string_view path) {
     std::string text;
     std::string error;
     if (!ReadWholeFile(found->file, text, error)) {
-        Log::Error("Resources: text " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
-                   error);
+        Log::Error("Resources: text " + Quoted(path) + " in " + Quoted(found->file) + ": " + error);
         return nullptr;
     }
     RemoveByteOrderMark(text);
@@ -362,7 +355,7 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     std::string error;
     std::shared_ptr<const Texture> texture = LoadTextureFile(found->file, error);
     if (!texture) {
-        Log::Error("Resources: sprite " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
+        Log::Error("Resources: sprite " + Quoted(path) + " in " + Quoted(found->file) + ": " +
                    error);
         return nullptr;
     }
@@ -388,7 +381,7 @@ std::shared_ptr<const SpriteAtlas> Resources::LoadAtlas(std::string_view name) {
         return nullptr;
     }
     const auto fail = [&found](const std::string& problem) {
-        Log::Error("Resources: atlas " + QuotedFile(found->file) + ": " + problem);
+        Log::Error("Resources: atlas " + Quoted(found->file) + ": " + problem);
         return std::shared_ptr<const SpriteAtlas>();
     };
 
@@ -435,11 +428,11 @@ std::shared_ptr<const SpriteAtlas> Resources::LoadAtlas(std::string_view name) {
     const fs::path imageFile = found->root / imagePath;
     std::error_code statError;
     if (!fs::is_regular_file(imageFile, statError)) {
-        return fail("image " + Quoted(image) + " not found at " + QuotedFile(imageFile));
+        return fail("image " + Quoted(image) + " not found at " + Quoted(imageFile));
     }
     std::shared_ptr<const Texture> texture = LoadTextureFile(imageFile, error);
     if (!texture) {
-        return fail("image " + QuotedFile(imageFile) + ": " + error);
+        return fail("image " + Quoted(imageFile) + ": " + error);
     }
 
     std::vector<std::shared_ptr<const Sprite>> sprites;
@@ -474,7 +467,7 @@ std::shared_ptr<const Sprite> Resources::LoadAtlasSprite(std::string_view atlas,
     std::shared_ptr<const Sprite> found = loaded->GetSprite(sprite);
     if (!found) {
         // A warning, not an error: callers fall back to another sprite on purpose.
-        Log::Warning("Resources: atlas " + Quoted(atlas) + " (" + QuotedFile(loaded->File()) +
+        Log::Warning("Resources: atlas " + Quoted(atlas) + " (" + Quoted(loaded->File()) +
                      ") has no sprite " + Quoted(sprite));
     }
     return found;
@@ -497,7 +490,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path)
     std::string bytes;
     std::string error;
     if (!ReadWholeFile(found->file, bytes, error)) {
-        Log::Error("Resources: sound " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
+        Log::Error("Resources: sound " + Quoted(path) + " in " + Quoted(found->file) + ": " +
                    error);
         return nullptr;
     }
@@ -509,7 +502,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path)
                               ? StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")
                               : StartsWith(bytes, 0, "OggS");
     if (!headerOk) {
-        Log::Error("Resources: sound " + Quoted(path) + " in " + QuotedFile(found->file) +
+        Log::Error("Resources: sound " + Quoted(path) + " in " + Quoted(found->file) +
                    (format == AudioFormat::Wav ? ": not a WAV file (no RIFF/WAVE header)"
                                                : ": not an Ogg file (no OggS header)"));
         return nullptr;
@@ -536,15 +529,14 @@ std::shared_ptr<const FontResource> Resources::LoadFont(std::string_view path) {
     std::string bytes;
     std::string error;
     if (!ReadWholeFile(found->file, bytes, error)) {
-        Log::Error("Resources: font " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
-                   error);
+        Log::Error("Resources: font " + Quoted(path) + " in " + Quoted(found->file) + ": " + error);
         return nullptr;
     }
     const bool headerOk = StartsWith(bytes, 0, std::string_view("\0\1\0\0", 4)) ||
                           StartsWith(bytes, 0, "OTTO") || StartsWith(bytes, 0, "true") ||
                           StartsWith(bytes, 0, "ttcf");
     if (!headerOk) {
-        Log::Error("Resources: font " + Quoted(path) + " in " + QuotedFile(found->file) +
+        Log::Error("Resources: font " + Quoted(path) + " in " + Quoted(found->file) +
                    ": not a TrueType or OpenType font");
         return nullptr;
     }

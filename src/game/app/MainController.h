@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 #include "game/data/StageData.h"
 #include "game/player/UserInfo.h"
 

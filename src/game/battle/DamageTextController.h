@@ -8,8 +8,8 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "game/app/BaseController.h"
 #include "game/battle/DamageText.h"
+#include "game/data/BaseController.h"
 
 class DamageTextController : public BaseController {
   public:

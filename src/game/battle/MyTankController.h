@@ -13,7 +13,7 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/Weak.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 
 namespace engine {
 class GridLayout;

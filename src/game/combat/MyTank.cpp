@@ -338,6 +338,14 @@ std::optional<std::int32_t> MyTank::ShotDamage() {
                       static_cast<float>(_attackDamage));
 }
 
+bool MyTank::AttackIntervalPassed(float& intervalTimer) const {
+    if (IsBattlePaused()) {
+        return false;
+    }
+    intervalTimer += engine::Time::Delta();
+    return intervalTimer >= _attackSpeed - kIntervalLead;
+}
+
 engine::FrameTask MyTank::AttackCycle() {
     if (_tankRange != nullptr) {
         _tankRange->SearchTarget();
@@ -346,11 +354,7 @@ engine::FrameTask MyTank::AttackCycle() {
     float intervalTimer = 0;
     while (true) {
         co_await engine::NextFrame();
-        if (IsBattlePaused()) {
-            continue;
-        }
-        intervalTimer += engine::Time::Delta();
-        if (intervalTimer < _attackSpeed - kIntervalLead) {
+        if (!AttackIntervalPassed(intervalTimer)) {
             continue;
         }
         // A due shot waits for a target rather than being lost: it goes as soon as one is there.

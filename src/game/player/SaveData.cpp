@@ -10,6 +10,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SafeFile.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/text/Quoted.h"
 #include "game/player/InvenDataText.h"
 #include "game/player/SaveFileContainer.h"
 
@@ -17,13 +18,7 @@ MB_REGISTER_COMPONENT(SaveData);
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& path) {
-    std::string text;
-    text += '"';
-    text += path.native();
-    text += '"';
-    return text;
-}
+using engine::Quoted;
 
 bool Exists(const std::filesystem::path& path) {
     std::error_code error;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/Singleton.h"
+#include "game/data/Singleton.h"
 #include "game/player/BaseData.h"
 #include "game/player/InvenData.h"
 #include "game/player/ShopData.h"
