@@ -23,7 +23,7 @@ namespace assetgen {
 
 AssetGenerator::AssetGenerator(GeneratorOptions options) : _options(std::move(options)) {}
 
-void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
+void AssetGenerator::AddJobs(const GameNames& names, const BattleRoad& road, OutputFolder& out,
                              std::vector<Job>& jobs) const {
     const auto add = [&jobs](std::string name, std::function<bool()> run) {
         jobs.push_back({std::move(name), std::move(run)});
@@ -95,8 +95,9 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
         });
         for (int k = 1; k <= catalog::kStageBackgrounds; ++k) {
             const std::string path = catalog::StageBackground(chapter, k);
-            add(path,
-                [png, path, chapter, k] { return png(path, BackgroundArt::Stage(chapter, k)); });
+            add(path, [png, path, chapter, k, &road] {
+                return png(path, BackgroundArt::Stage(chapter, k, road));
+            });
         }
     }
     add("CommonUIAtlas", [&names, &out] {
@@ -180,12 +181,13 @@ bool AssetGenerator::RunJobs(std::vector<Job>& jobs) const {
 
 bool AssetGenerator::Run() {
     const std::optional<GameNames> names = GameNames::Read(_options.assets);
-    if (!names) {
+    const std::optional<BattleRoad> road = BattleRoad::Read(_options.assets);
+    if (!names || !road) {
         return false;
     }
     OutputFolder out(_options.out);
     std::vector<Job> jobs;
-    AddJobs(*names, out, jobs);
+    AddJobs(*names, *road, out, jobs);
     const bool jobsOk = RunJobs(jobs);
     const bool finished = out.Finish();
     if (!jobsOk || !finished) {

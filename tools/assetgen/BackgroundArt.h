@@ -2,6 +2,7 @@
 // pages (the base at the bottom, one page of terrain per chapter, the open sky at the top).
 #pragma once
 
+#include "BattleRoad.h"
 #include "Image.h"
 
 namespace assetgen {
@@ -20,8 +21,12 @@ class BackgroundArt {
     static constexpr int kEndPageHeight = 1920;
 
     /// Chapter `chapter` (from 1; themes repeat every three with a shift of hue), picture
-    /// `k` (1 = the start of a battle, 3 = its last seconds).
-    [[nodiscard]] static Image Stage(int chapter, int k);
+    /// `k` (1 = the start of a battle, 3 = its last seconds), with the enemies' `road` drawn
+    /// in the chapter's style: its edges, ruts, the arrows of the walking direction, the turn
+    /// points and the gate where enemies appear.
+    [[nodiscard]] static Image Stage(int chapter, int k, const BattleRoad& road);
+    /// Half the road's width, in canvas units.
+    static constexpr float kRoadHalfWidth = 52;
     /// A world map page of chapter `chapter`, with the trail between its stage buttons.
     [[nodiscard]] static Image WorldPage(int chapter);
     /// The first page: the player's base.
