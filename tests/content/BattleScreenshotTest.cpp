@@ -100,13 +100,13 @@ constexpr int kGaugeX = -455;  // the timer gauge's centre (top bar, left)
 constexpr int kGaugeY = 855;
 constexpr int kGaugeRing = 46;  // radius of the coloured ring between the gauge's rim and its disc
 const Rgb kHpRed{0xE8, 0x40, 0x2F};  // the enemies' health bars
-constexpr int kPathX = -440;         // the loop's left side, walked first from the top
+constexpr int kPathX = -450;         // the loop's left side, walked first from the top
 // The road's surface and ruts on the first chapter's meadow (drawn by the background).
 const Rgb kRoadBed{194, 158, 102};
 const Rgb kRoadRut{170, 135, 85};
 // The screen keeps the design's shape on every phone (letterboxed), so the field is the
 // canvas between the bars, and the road's rim keeps this far from every edge.
-constexpr float kRoadHalfWidth = 58;  // half the road, rim included
+constexpr float kRoadHalfWidth = 50;  // half the road, rim included
 constexpr float kEdgeMargin = 40;
 constexpr float kFieldTop = 690;      // under the top bar and the in/out figure
 constexpr float kFieldBottom = -540;  // above the bottom bar

@@ -26,7 +26,7 @@ class BackgroundArt {
     /// points and the gate where enemies appear.
     [[nodiscard]] static Image Stage(int chapter, int k, const BattleRoad& road);
     /// Half the road's width, in canvas units.
-    static constexpr float kRoadHalfWidth = 52;
+    static constexpr float kRoadHalfWidth = 44;
     /// A world map page of chapter `chapter`, with the trail between its stage buttons.
     [[nodiscard]] static Image WorldPage(int chapter);
     /// The first page: the player's base.

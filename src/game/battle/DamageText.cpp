@@ -29,7 +29,7 @@ engine::Color ColourOf(DamageStyle style) {
 float DamageText::ScaleOf(DamageStyle style) {
     switch (style) {
         case DamageStyle::POISON:
-            return 0.8f;
+            return 0.88f;
         case DamageStyle::BONUS:
             return 1.3f;
         case DamageStyle::NORMAL:
