@@ -15,6 +15,7 @@
 #include "EffectArt.h"
 #include "MonsterArt.h"
 #include "MusicArt.h"
+#include "RankArt.h"
 #include "SoundArt.h"
 #include "TankArt.h"
 #include "UiArt.h"
@@ -68,6 +69,10 @@ void AssetGenerator::AddJobs(const GameNames& names, const BattleRoad& road, Out
             if (!kind.imageStr.empty() && !atlas.Has(kind.imageStr)) {
                 ok = ok && atlas.Add(kind.imageStr, TankArt::Draw(kind.name, 180.0f));
             }
+        }
+        for (int level = 2; level <= RankArt::kLevels; ++level) {  // level 1 is the bare tank
+            ok = ok && atlas.Add(RankArt::FrameName(level), RankArt::Frame(level)) &&
+                 atlas.Add(RankArt::MarksName(level), RankArt::Marks(level));
         }
         return ok && atlas.Write(out);
     });
