@@ -18,6 +18,7 @@
 #include "RankArt.h"
 #include "SoundArt.h"
 #include "TankArt.h"
+#include "TitleArt.h"
 #include "UiArt.h"
 
 namespace assetgen {
@@ -105,6 +106,13 @@ void AssetGenerator::AddJobs(const GameNames& names, const BattleRoad& road, Out
             });
         }
     }
+    // The title screen: its backdrop, badge, START button and loading bar.
+    add("Intro/background",
+        [png, &road] { return png("Intro/background", TitleArt::Background(road)); });
+    add("Intro/logo", [png] { return png("Intro/logo", TitleArt::Logo()); });
+    add("Intro/start", [png] { return png("Intro/start", TitleArt::StartButton()); });
+    add("Intro/bar", [png] { return png("Intro/bar", TitleArt::BarFrame()); });
+    add("Intro/bar_fill", [png] { return png("Intro/bar_fill", TitleArt::BarFill()); });
     add("CommonUIAtlas", [&names, &out] {
         AtlasBuilder atlas{std::string(catalog::kCommonUiAtlas)};
         bool ok = true;
