@@ -347,7 +347,9 @@ Image BackgroundArt::Stage(int chapter, int k, const BattleRoad& road) {
     const auto seed = static_cast<std::uint32_t>(chapter * 101);
     PaintGround(image, g, seed, 0.5f);
     Decorate(image, ThemeOf(chapter), g, seed, 0.5f);
-    Road(image, road, RoadOf(chapter), seed);
+    if (road.loop.size() >= 2) {
+        Road(image, road, RoadOf(chapter), seed);
+    }
     // The same place as the battle goes on: afternoon, then evening.
     const Color tints[3] = {Hex(0xFFFFFF), Hex(0xFFE6C4), Hex(0xC9A8C8)};
     const float vignettes[3] = {0.35f, 0.5f, 0.8f};

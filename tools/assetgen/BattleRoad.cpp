@@ -39,6 +39,11 @@ std::optional<BattleRoad> BattleRoad::Read(const std::filesystem::path& assetsDi
         std::cerr << "assetgen: " << file.string() << ": " << what << "\n";
         return std::nullopt;
     };
+    if (!std::filesystem::exists(file)) {
+        // An asset folder of tables alone (the generator's own tests) has no battle scene: the
+        // battlefields are drawn without a road then.
+        return BattleRoad{};
+    }
     std::ifstream in(file);
     if (!in) {
         return fail("cannot be read");

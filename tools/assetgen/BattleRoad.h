@@ -17,8 +17,9 @@ struct BattleRoad {
     Vec2 start;
 
     /// Reads the children of "EnemyWay" and the object "WayStart" under "MainCanvas" in
-    /// `assetsDir`/Scenes/MainScene.json. Problems are printed (naming the file) and give
-    /// nullopt: a background without its road would mislead the player.
+    /// `assetsDir`/Scenes/MainScene.json; an empty road (no loop) when there is no such file.
+    /// Problems in the file are printed (naming it) and give nullopt: a background with a road
+    /// the enemies do not walk would mislead the player.
     [[nodiscard]] static std::optional<BattleRoad> Read(const std::filesystem::path& assetsDir);
 };
 
