@@ -16,6 +16,7 @@ void RegisterDamageTextComponent();
 void RegisterDamageTextControllerComponent();
 void RegisterDebuffAttackComponent();
 void RegisterEnemyControllerComponent();
+void RegisterEnemyDrawOrderComponent();
 void RegisterEnemyGhostComponent();
 void RegisterEnemyTankComponent();
 void RegisterFuelTimeTextComponent();
@@ -105,6 +106,7 @@ void RegisterGameComponents() {
     RegisterDamageTextControllerComponent();
     RegisterDebuffAttackComponent();
     RegisterEnemyControllerComponent();
+    RegisterEnemyDrawOrderComponent();
     RegisterEnemyGhostComponent();
     RegisterEnemyTankComponent();
     RegisterFuelTimeTextComponent();

@@ -24,6 +24,7 @@
 #include "game/combat/MyBullet.h"
 #include "game/combat/TankInfo.h"
 #include "game/combat/TankRange.h"
+#include "game/combat/TankRankLook.h"
 #include "game/combat/TankSkillValue.h"
 #include "game/data/ConstValue.h"
 #include "game/player/InvenData.h"
@@ -128,6 +129,9 @@ void MyTank::InitTank(TankInfo* IntankInfo) {
     }
     if (_tankClass != nullptr) {
         _tankClass->SetText(std::to_string(_tankInfo->tankMergeLv + 1));
+    }
+    if (engine::Transform* holder = GetTransform().Parent()) {
+        TankRankLook::Show(*holder, _tankInfo->tankMergeLv);
     }
     if (_tankInfo->tankBaseData.bulletTypeA == BULLET_TYPE::BUFF_ATTACK) {
         Del_BuffList = [self = engine::MakeWeak(this)](const std::vector<TankBlock*>& blocks) {

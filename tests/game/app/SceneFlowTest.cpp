@@ -181,7 +181,9 @@ TEST_F(SceneFlowTest, AWorldSceneThatDoesNotLoadLeavesTheIntroAsItWas) {
     EXPECT_TRUE(SceneOpen("IntroScene"));
     EXPECT_FALSE(Scenes().loading->ActiveSelf());
     EXPECT_EQ(Scenes().curScene, ConstValue::SCENENAME::IntroScene);
-    EXPECT_FALSE(Sound().bgm->IsPlaying());
+    // The intro's own music plays on; the world's never started.
+    ASSERT_NE(Sound().bgm->GetClip(), nullptr);
+    EXPECT_EQ(Sound().bgm->GetClip()->Name(), "Intro");
 }
 
 TEST_F(SceneFlowTest, PictureSettingsGradeTheCameraAndFollowItIntoTheNextScene) {
