@@ -139,8 +139,9 @@ Reading Parse(const std::string& text) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        return Damaged(std::string("not JSON: ") + error.what());
+    } catch (const nlohmann::json::exception& error) {
+        // Not only syntax: a number too large for a double ("1e400") is an out_of_range error.
+        return Damaged(std::string("not JSON the store can read: ") + error.what());
     }
     if (!root.is_object()) {
         return Damaged("the top level is not an object");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/resources/UntrustedFile.h"
 
 namespace engine {
 namespace {
@@ -167,42 +168,14 @@ std::optional<std::vector<std::uint8_t>> SafeFile::Read(const std::filesystem::p
     if (!CheckTarget(file, "read")) {
         return std::nullopt;
     }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            Log::Error("SafeFile: cannot read " + Quoted(file) + ": " + OsError(errno));
-        }
-        return std::nullopt;
+    // Whatever is in the data folder may have been put there by anyone: plain files only, of a
+    // bounded size, so a FIFO, a device or a link to /dev/zero cannot hang or flood the game.
+    UntrustedFile::Result result =
+        UntrustedFile::Read(file, UntrustedFile::kDefaultLimit, UntrustedFile::Links::Refuse);
+    if (!result.bytes && !result.missing) {
+        Log::Error("SafeFile: cannot read " + Quoted(file) + ": " + result.error);
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        Log::Error("SafeFile: cannot read " + Quoted(file) + ": " + OsError(error));
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    // The size is only a hint: the loop reads to the end whatever the file really holds.
-    bytes.reserve(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0));
-    std::uint8_t chunk[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            Log::Error("SafeFile: cannot read " + Quoted(file) + ": " + OsError(error));
-            return std::nullopt;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    ::close(fd);
-    return bytes;
+    return std::move(result.bytes);
 }
 
 std::optional<std::string> SafeFile::ReadText(const std::filesystem::path& file) {

@@ -28,7 +28,9 @@ class SafeFile {
     /// Text overload of Write; the text is stored byte for byte.
     static bool Write(const std::filesystem::path& file, std::string_view text);
 
-    /// Whole content of `file`; nullopt when it is missing (silently) or unreadable (logged).
+    /// Whole content of `file`; nullopt when it is missing (silently) or unreadable (logged):
+    /// only a regular file that is not a symbolic link, of at most UntrustedFile::kDefaultLimit
+    /// bytes, is read.
     [[nodiscard]] static std::optional<std::vector<std::uint8_t>> Read(
         const std::filesystem::path& file);
     /// Whole content of `file` as text, byte for byte; same rules as Read.

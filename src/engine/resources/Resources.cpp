@@ -16,12 +16,12 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/resources/FontCheck.h"
+#include "engine/resources/UntrustedFile.h"
 
 namespace engine {
 namespace {
@@ -95,17 +95,14 @@ std::optional<std::string> CheckedPath(std::string_view kind, std::string_view p
     return normal;
 }
 
+// Asset roots are as untrusted as the data folder (--assets names any folder): regular files
+// only, of a bounded size.
 bool ReadWholeFile(const fs::path& file, std::string& contents, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
+    std::optional<std::string> text = UntrustedFile::ReadText(file, error);
+    if (!text) {
         return false;
     }
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "reading the file failed";
-        return false;
-    }
+    contents = std::move(*text);
     return true;
 }
 
@@ -540,15 +537,14 @@ std::shared_ptr<const FontResource> Resources::LoadFont(std::string_view path) {
                    error);
         return nullptr;
     }
-    const bool headerOk = StartsWith(bytes, 0, std::string_view("\0\1\0\0", 4)) ||
-                          StartsWith(bytes, 0, "OTTO") || StartsWith(bytes, 0, "true") ||
-                          StartsWith(bytes, 0, "ttcf");
-    if (!headerOk) {
+    std::vector<std::uint8_t> fontBytes = ToBytes(bytes);
+    // A damaged font is refused here, with its name, rather than crashing the rasteriser later.
+    if (const std::string problem = FontCheck::Problem(fontBytes); !problem.empty()) {
         Log::Error("Resources: font " + Quoted(path) + " in " + QuotedFile(found->file) +
-                   ": not a TrueType or OpenType font");
+                   ": not a TrueType font the text renderer can read safely (" + problem + ")");
         return nullptr;
     }
-    auto font = std::make_shared<const FontResource>(key, found->file, ToBytes(bytes));
+    auto font = std::make_shared<const FontResource>(key, found->file, std::move(fontBytes));
     _fonts.emplace(key, font);
     return font;
 }

@@ -329,6 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "32 bits"},
         DamageCase{"FloatAsText", R"({"format":1,"values":{"a":{"float":"0.5"}}})", "number"},
         DamageCase{"FloatTooBig", R"({"format":1,"values":{"a":{"float":1e39}}})", "range"},
+        DamageCase{"NumberBeyondDouble", R"({"format":1,"values":{"a":{"float":1e400}}})",
+                   "not JSON"},
         DamageCase{"StringAsNumber", R"({"format":1,"values":{"a":{"string":3}}})", "string"}),
     [](const ::testing::TestParamInfo<DamageCase>& testInfo) { return testInfo.param.name; });
 
