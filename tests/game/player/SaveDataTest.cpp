@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -282,3 +283,17 @@ TEST_F(SaveDataTest, SavingWithoutARunningSaveDataIsRefusedAndLogged) {
 }
 
 }  // namespace
+
+// A FIFO or a link to /dev/zero in the folder used to hang the start for good.
+TEST_F(SaveDataTest, AFifoOrADeviceLinkInPlaceOfARecordIsKeptAsideAndTheGameStarts) {
+    ASSERT_EQ(::mkfifo(File("BaseData.bin").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", File("ShopData.bin"));
+    engine::ScopedLogCapture log;
+    Start();
+    EXPECT_EQ(SaveData::baseData->curGold, 100000);
+    EXPECT_EQ(SaveData::shopData->shopGemAdsRemainCount, 3);
+    EXPECT_EQ(KeptAside(folder.Path(), "BaseData.bin").size(), 1u);
+    EXPECT_EQ(KeptAside(folder.Path(), "ShopData.bin").size(), 1u);
+    EXPECT_TRUE(log.Contains("FIFO")) << log.Text();
+    EXPECT_EQ(TextOf("BaseData.bin"), FirstRunBaseText());
+}
