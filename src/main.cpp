@@ -193,7 +193,8 @@ int Run(const ProgramOptions& options) {
         }
     }
     Mixer::SetInstance(nullptr);
-    if (!prefs.Save()) {
+    // Only changes are written: an unchanged store leaves the file (and its backup) alone.
+    if (prefs.HasUnsavedChanges() && !prefs.Save()) {
         status = 1;
     }
     PrefsStore::SetInstance(nullptr);

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SafeFile.h"
 
@@ -223,6 +224,10 @@ PrefsStore::PrefsStore() = default;
 PrefsStore::PrefsStore(std::filesystem::path file) : _file(std::move(file)) {}
 
 PrefsStore::~PrefsStore() {
+    CancelPendingHook();
+    if (_dirty && _autoSave) {
+        (void)Save();
+    }
     // A destroyed store must not stay installed: later Instance() calls would use freed memory.
     if (InstalledStore() == this) {
         Log::Error("PrefsStore: the installed store on " + Quoted(_file) +
@@ -267,6 +272,7 @@ PrefsStore::LoadStatus PrefsStore::Load() {
 }
 
 bool PrefsStore::Save() {
+    CancelPendingHook();
     if (InMemory()) {
         _dirty = false;
         return true;
@@ -417,9 +423,34 @@ void PrefsStore::Put(std::string_view key, Value value) {
 
 void PrefsStore::Changed() {
     _dirty = true;
-    if (_autoSave) {
+    if (!_autoSave) {
+        return;
+    }
+    if (InMemory() || !Engine::HasCurrent()) {
+        (void)Save();
+        return;
+    }
+    Engine& engine = Engine::Current();
+    if (_frameHook != 0 && _frameHookEngine == &engine) {
+        return;  // already waiting for the end of this frame
+    }
+    _frameHookEngine = &engine;
+    _frameHook = engine.AddHook(FramePhase::Draw, [this] { SavePending(); });
+}
+
+void PrefsStore::SavePending() {
+    CancelPendingHook();
+    if (_dirty && _autoSave) {
         (void)Save();
     }
+}
+
+void PrefsStore::CancelPendingHook() {
+    if (_frameHook != 0 && Engine::HasCurrent() && &Engine::Current() == _frameHookEngine) {
+        Engine::Current().RemoveHook(_frameHook);
+    }
+    _frameHook = 0;
+    _frameHookEngine = nullptr;
 }
 
 }  // namespace engine

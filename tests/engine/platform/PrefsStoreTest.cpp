@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SafeFile.h"
 #include "engine/platform/ScopedPrefs.h"
@@ -148,6 +149,43 @@ TEST_F(PrefsStoreTest, SettingTheSameValueAgainDoesNotWrite) {
     EXPECT_FALSE(std::filesystem::exists(SafeFile::BackupOf(_file)));
     store.SetFloat("f", -0.0f);
     EXPECT_TRUE(std::filesystem::exists(SafeFile::BackupOf(_file)));
+}
+
+// Opening the shop on a new day set about fifteen keys in one frame, each written and synced.
+TEST_F(PrefsStoreTest, WhileFramesRunTheChangesOfOneFrameAreWrittenOnceAtItsEnd) {
+    engine::Engine engine;
+    PrefsStore store(_file);
+    store.SetInt("day", 1);
+    engine.RunFrames(1, 1.0 / 60);
+    ASSERT_EQ(ReadRaw(_file).find("\"day\": {\"int\": 1}") != std::string::npos, true);
+    const std::string before = ReadRaw(_file);
+
+    for (int slot = 1; slot <= 15; ++slot) {
+        store.SetInt("ShopDailySlot" + std::to_string(slot), slot);
+    }
+    EXPECT_EQ(ReadRaw(_file), before) << "written before the frame ended";
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    engine.RunFrames(1, 1.0 / 60);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    PrefsStore reloaded(_file);
+    EXPECT_EQ(reloaded.Load(), PrefsStore::LoadStatus::Loaded);
+    EXPECT_EQ(reloaded.GetInt("ShopDailySlot15"), 15);
+    // One write: the previous copy is the file as it was before the frame, not a middle state.
+    EXPECT_EQ(ReadRaw(SafeFile::BackupOf(_file)), before);
+
+    engine.RunFrames(3, 1.0 / 60);  // nothing changed: nothing is written
+    EXPECT_EQ(ReadRaw(SafeFile::BackupOf(_file)), before);
+}
+
+TEST_F(PrefsStoreTest, ChangesStillWaitingAreWrittenWhenTheStoreGoes) {
+    {
+        engine::Engine engine;
+        PrefsStore store(_file);
+        store.SetInt("late", 7);
+    }
+    PrefsStore reloaded(_file);
+    EXPECT_EQ(reloaded.Load(), PrefsStore::LoadStatus::Loaded);
+    EXPECT_EQ(reloaded.GetInt("late"), 7);
 }
 
 class PrefsFloatTest : public PrefsStoreTest, public ::testing::WithParamInterface<float> {};
