@@ -271,12 +271,7 @@ PrefsStore::LoadStatus PrefsStore::Load() {
     return damaged ? LoadStatus::DamagedStartedEmpty : LoadStatus::Fresh;
 }
 
-bool PrefsStore::Save() {
-    CancelPendingHook();
-    if (InMemory()) {
-        _dirty = false;
-        return true;
-    }
+std::string PrefsStore::FileText() const {
     std::string text = "{\n  \"format\": " + std::to_string(kFormat) + ",\n  \"values\": {";
     bool first = true;
     for (const auto& [key, value] : _values) {
@@ -287,7 +282,21 @@ bool PrefsStore::Save() {
         text += ValueText(value);
     }
     text += first ? "}\n}\n" : "\n  }\n}\n";
-    if (!SafeFile::Write(_file, text)) {
+    return text;
+}
+
+void PrefsStore::MarkSaved() {
+    CancelPendingHook();
+    _dirty = false;
+}
+
+bool PrefsStore::Save() {
+    CancelPendingHook();
+    if (InMemory()) {
+        _dirty = false;
+        return true;
+    }
+    if (!SafeFile::Write(_file, FileText())) {
         return false;
     }
     _dirty = false;

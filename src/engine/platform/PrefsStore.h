@@ -44,6 +44,12 @@ class PrefsStore {
     /// Always true for an in-memory store.
     [[nodiscard]] bool Save();
 
+    /// The file's text for the values in memory, for a caller that writes it as part of a
+    /// larger commit; MarkSaved then tells the store that text is on disk.
+    [[nodiscard]] std::string FileText() const;
+    /// Forgets the unsaved changes (their text was written by the caller) and any waiting save.
+    void MarkSaved();
+
     /// When on (the default) every Set or Delete that changes something saves at once;
     /// turning it on saves changes made while it was off.
     void SetAutoSave(bool enabled);

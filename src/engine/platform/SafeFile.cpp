@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -47,6 +49,24 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
     return result;
 }
 
+// Crash injection for the crash test: with MB_CRASH_AT_COMMIT_POINT=N in the environment the
+// process kills itself (SIGKILL, as a phone's task killer would) at the N-th fsync or rename
+// of the run, before the call. Costs one comparison when the variable is not set.
+std::uint64_t& CommitPointCount() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
+void CommitPoint() {
+    static const std::uint64_t crashAt = [] {
+        const char* text = std::getenv("MB_CRASH_AT_COMMIT_POINT");
+        return text != nullptr ? std::strtoull(text, nullptr, 10) : 0ull;
+    }();
+    if (++CommitPointCount() == crashAt) {
+        ::kill(::getpid(), SIGKILL);
+    }
+}
+
 // Returns 0 or the errno of the first failing call; closes the descriptor in every case.
 int WriteAllAndSync(int fd, std::span<const std::uint8_t> bytes) {
     int error = 0;
@@ -61,6 +81,9 @@ int WriteAllAndSync(int fd, std::span<const std::uint8_t> bytes) {
             break;
         }
         done += static_cast<std::size_t>(written);
+    }
+    if (error == 0) {
+        CommitPoint();
     }
     if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
@@ -78,6 +101,7 @@ int SyncFolder(const std::filesystem::path& folder) {
         return errno;
     }
     int error = 0;
+    CommitPoint();
     if (::fsync(fd) != 0) {
         error = errno;
     }
@@ -131,6 +155,7 @@ bool SafeFile::Write(const std::filesystem::path& file, std::span<const std::uin
     }
 
     bool hadFile = true;
+    CommitPoint();
     if (::rename(file.c_str(), backup.c_str()) != 0) {
         if (errno != ENOENT) {
             LogFailure(file, "keeping the previous copy as", backup, errno);
@@ -139,6 +164,7 @@ bool SafeFile::Write(const std::filesystem::path& file, std::span<const std::uin
         }
         hadFile = false;
     }
+    CommitPoint();
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const int error = errno;
         // Put the current file back; the backup it replaced cannot be recovered, but the
@@ -184,6 +210,10 @@ std::optional<std::string> SafeFile::ReadText(const std::filesystem::path& file)
         return std::nullopt;
     }
     return std::string(bytes->begin(), bytes->end());
+}
+
+std::uint64_t SafeFile::CommitPoints() {
+    return CommitPointCount();
 }
 
 std::filesystem::path SafeFile::BackupOf(const std::filesystem::path& file) {

@@ -36,6 +36,10 @@ class SafeFile {
     /// Whole content of `file` as text, byte for byte; same rules as Read.
     [[nodiscard]] static std::optional<std::string> ReadText(const std::filesystem::path& file);
 
+    /// How many fsync and rename calls (the commit points) this process has made so far.
+    /// MB_CRASH_AT_COMMIT_POINT=N in the environment kills the process at the N-th one.
+    [[nodiscard]] static std::uint64_t CommitPoints();
+
     /// "<file>.bak": where Write keeps the previous content of `file`.
     [[nodiscard]] static std::filesystem::path BackupOf(const std::filesystem::path& file);
 

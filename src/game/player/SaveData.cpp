@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/platform/SafeFile.h"
+#include "engine/platform/SaveJournal.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/player/InvenDataText.h"
 #include "game/player/SaveFileContainer.h"
@@ -51,7 +54,18 @@ void SaveData::Awake() {
         engine::Log::Error(
             "SaveData: there is no data folder; the player's records start from first-run values "
             "and are not saved");
+    } else {
+        // A commit a crash interrupted is completed before any record is read.
+        (void)engine::SaveJournal::Recover(filePath);
     }
+    if (engine::Engine::HasCurrent()) {
+        engine::Engine& engine = engine::Engine::Current();
+        _frameStartHook =
+            engine.AddHook(engine::FramePhase::Physics, [this] { BeginFrameAction(); });
+        _frameEndHook = engine.AddHook(engine::FramePhase::Draw, [this] { EndFrameAction(); });
+    }
+    // The first run's three files (and any repair of them) are one commit too.
+    const Action start;
 
     baseData = std::make_unique<BaseData>();
     if (!filePath.empty()) {
@@ -82,8 +96,16 @@ void SaveData::Awake() {
 }
 
 void SaveData::OnDestroy() {
+    if (engine::Engine::HasCurrent()) {
+        engine::Engine::Current().RemoveHook(_frameStartHook);
+        engine::Engine::Current().RemoveHook(_frameEndHook);
+    }
+    _frameAction.reset();  // commits what this frame changed so far
     if (_instance != this) {
         return;
+    }
+    if (_pendingBase || _pendingInven || _pendingShop) {
+        (void)CommitPending();
     }
     _instance = nullptr;
     baseData.reset();
@@ -196,6 +218,70 @@ bool SaveData::Load_ShopData() {
     return text && ApplyShopData(*text, file);
 }
 
+void SaveData::BeginFrameAction() {
+    if (!_frameAction) {
+        _frameAction.emplace();
+    }
+}
+
+void SaveData::EndFrameAction() {
+    _frameAction.reset();
+}
+
+SaveData::Action::Action() {
+    if (_actionDepth++ == 0) {
+        // Preference changes inside the action wait for its commit instead of the frame's end.
+        engine::PrefsStore& prefs = engine::PrefsStore::Instance();
+        _prefsAutoSave = prefs.AutoSave();
+        prefs.SetAutoSave(false);
+    }
+}
+
+SaveData::Action::~Action() {
+    if (--_actionDepth != 0) {
+        return;
+    }
+    (void)CommitPending();
+    engine::PrefsStore::Instance().SetAutoSave(_prefsAutoSave);
+}
+
+bool SaveData::CommitPending() {
+    if (_instance == nullptr || _instance->filePath.empty()) {
+        _pendingBase = _pendingInven = _pendingShop = false;
+        return false;
+    }
+    std::vector<engine::SaveJournal::File> files;
+    const auto add = [&files](bool pending, const std::string& name, const std::string& text) {
+        if (pending) {
+            files.push_back({_instance->FullPath(name), SaveFileContainer::Encode(text)});
+        }
+    };
+    add(_pendingBase && baseData, _instance->_baseDataPath,
+        baseData ? engine::ToJson(static_cast<const BaseDataFields&>(*baseData)) : "");
+    add(_pendingInven && invenData, _instance->_invenDataPath,
+        invenData ? InvenDataText::Write(*invenData) : "");
+    add(_pendingShop && shopData, _instance->_shopDataPath,
+        shopData ? engine::ToJson(*shopData) : "");
+    engine::PrefsStore& prefs = engine::PrefsStore::Instance();
+    const bool withPrefs = prefs.HasUnsavedChanges() && !prefs.InMemory() &&
+                           prefs.File().parent_path() == std::filesystem::path(_instance->filePath);
+    if (withPrefs) {
+        const std::string text = prefs.FileText();
+        files.push_back({prefs.File(), std::vector<std::uint8_t>(text.begin(), text.end())});
+    }
+    if (files.empty()) {
+        return true;
+    }
+    if (!engine::SaveJournal::Commit(files)) {
+        return false;  // still pending: the next save or action writes them again
+    }
+    _pendingBase = _pendingInven = _pendingShop = false;
+    if (withPrefs) {
+        prefs.MarkSaved();
+    }
+    return true;
+}
+
 bool SaveData::SaveRecord(std::string_view text, const std::string SaveData::*name,
                           const char* record) {
     if (_instance == nullptr) {
@@ -216,8 +302,17 @@ bool SaveData::Save_BaseData() {
         engine::Log::Error("SaveData: there is no BaseData to save");
         return false;
     }
-    return SaveRecord(engine::ToJson(static_cast<const BaseDataFields&>(*baseData)),
-                      &SaveData::_baseDataPath, "BaseData");
+    _pendingBase = true;
+    if (_actionDepth > 0) {
+        return true;
+    }
+    if (_pendingInven || _pendingShop) {
+        return CommitPending();  // an earlier failed commit goes out whole with this one
+    }
+    const bool saved = SaveRecord(engine::ToJson(static_cast<const BaseDataFields&>(*baseData)),
+                                  &SaveData::_baseDataPath, "BaseData");
+    _pendingBase = !saved;  // a failed write goes out with the next save
+    return saved;
 }
 
 bool SaveData::Save_InvenData() {
@@ -225,7 +320,17 @@ bool SaveData::Save_InvenData() {
         engine::Log::Error("SaveData: there is no InvenData to save");
         return false;
     }
-    return SaveRecord(InvenDataText::Write(*invenData), &SaveData::_invenDataPath, "InvenData");
+    _pendingInven = true;
+    if (_actionDepth > 0) {
+        return true;
+    }
+    if (_pendingBase || _pendingShop) {
+        return CommitPending();
+    }
+    const bool saved =
+        SaveRecord(InvenDataText::Write(*invenData), &SaveData::_invenDataPath, "InvenData");
+    _pendingInven = !saved;
+    return saved;
 }
 
 bool SaveData::Save_ShopData() {
@@ -233,7 +338,16 @@ bool SaveData::Save_ShopData() {
         engine::Log::Error("SaveData: there is no ShopData to save");
         return false;
     }
-    return SaveRecord(engine::ToJson(*shopData), &SaveData::_shopDataPath, "ShopData");
+    _pendingShop = true;
+    if (_actionDepth > 0) {
+        return true;
+    }
+    if (_pendingBase || _pendingInven) {
+        return CommitPending();
+    }
+    const bool saved = SaveRecord(engine::ToJson(*shopData), &SaveData::_shopDataPath, "ShopData");
+    _pendingShop = !saved;
+    return saved;
 }
 
 bool SaveData::SaveDataFile(std::string_view json, const std::filesystem::path& filePath) {
