@@ -117,6 +117,39 @@ std::string ValueText(const std::variant<std::int32_t, float, std::string>& valu
            "\": " + nlohmann::json(std::get<std::string>(value)).dump() + "}";
 }
 
+// The "values" object as the file holds it: one key per line in sorted order.
+std::string ValuesText(const std::map<std::string, std::variant<std::int32_t, float, std::string>,
+                                      std::less<>>& values) {
+    std::string text = "{";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        text += first ? "\n    " : ",\n    ";
+        first = false;
+        text += nlohmann::json(key).dump();
+        text += ": ";
+        text += ValueText(value);
+    }
+    text += first ? "}" : "\n  }";
+    return text;
+}
+
+// The file's check: FNV-1a of the values' text as written, so a flipped digit in a star count
+// is found like a flipped byte in a save file. Files written before the check have none and
+// are read as they are.
+std::string CheckOf(const std::string& valuesText) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : valuesText) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    char text[17];
+    for (int i = 15; i >= 0; --i) {
+        text[i] = "0123456789abcdef"[hash & 0xF];
+        hash >>= 4;
+    }
+    text[16] = '\0';
+    return text;
+}
+
 enum class Outcome { Missing, Good, Damaged };
 
 struct Reading {
@@ -201,6 +234,12 @@ Reading Parse(const std::string& text) {
             return Damaged("value of " + KeyText(key) + " has unknown kind " + KeyText(kind));
         }
     }
+    if (const auto check = root.find("check"); check != root.end()) {
+        if (!check->is_string() ||
+            check->get<std::string>() != CheckOf(ValuesText(reading.values))) {
+            return Damaged("its \"check\" does not match its values");
+        }
+    }
     return reading;
 }
 
@@ -272,17 +311,9 @@ PrefsStore::LoadStatus PrefsStore::Load() {
 }
 
 std::string PrefsStore::FileText() const {
-    std::string text = "{\n  \"format\": " + std::to_string(kFormat) + ",\n  \"values\": {";
-    bool first = true;
-    for (const auto& [key, value] : _values) {
-        text += first ? "\n    " : ",\n    ";
-        first = false;
-        text += KeyText(key);
-        text += ": ";
-        text += ValueText(value);
-    }
-    text += first ? "}\n}\n" : "\n  }\n}\n";
-    return text;
+    const std::string values = ValuesText(_values);
+    return "{\n  \"format\": " + std::to_string(kFormat) + ",\n  \"check\": \"" + CheckOf(values) +
+           "\",\n  \"values\": " + values + "\n}\n";
 }
 
 void PrefsStore::MarkSaved() {

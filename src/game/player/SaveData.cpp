@@ -15,6 +15,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/player/InvenDataText.h"
 #include "game/player/SaveFileContainer.h"
+#include "game/player/SaveNotices.h"
 
 MB_REGISTER_COMPONENT(SaveData);
 
@@ -64,6 +65,7 @@ void SaveData::Awake() {
             engine.AddHook(engine::FramePhase::Physics, [this] { BeginFrameAction(); });
         _frameEndHook = engine.AddHook(engine::FramePhase::Draw, [this] { EndFrameAction(); });
     }
+    _newerVersion = false;
     // The first run's three files (and any repair of them) are one commit too.
     const Action start;
 
@@ -71,7 +73,9 @@ void SaveData::Awake() {
     if (!filePath.empty()) {
         LoadOrStart(_baseDataPath, &ApplyBaseData, &Save_BaseData);
     }
-    if (baseData->version != version) {
+    if (baseData->version > version) {
+        _newerVersion = true;  // its fields may mean more than this version knows
+    } else if (baseData->version != version) {
         baseData->version = version;
         (void)Save_BaseData();
     }
@@ -80,7 +84,9 @@ void SaveData::Awake() {
     if (!filePath.empty()) {
         LoadOrStart(_invenDataPath, &ApplyInvenData, &Save_InvenData);
     }
-    if (invenData->version != version) {
+    if (invenData->version > version) {
+        _newerVersion = true;  // its fields may mean more than this version knows
+    } else if (invenData->version != version) {
         invenData->version = version;
         (void)Save_InvenData();
     }
@@ -89,10 +95,13 @@ void SaveData::Awake() {
     if (!filePath.empty()) {
         LoadOrStart(_shopDataPath, &ApplyShopData, &Save_ShopData);
     }
-    if (shopData->version != version) {
+    if (shopData->version > version) {
+        _newerVersion = true;  // its fields may mean more than this version knows
+    } else if (shopData->version != version) {
         shopData->version = version;
         (void)Save_ShopData();
     }
+    NoticeNewerVersion();
 }
 
 void SaveData::OnDestroy() {
@@ -142,6 +151,10 @@ void SaveData::LoadOrStart(const std::string& name, ApplyText apply, bool (*save
                 engine::Log::Warning("SaveData: " + Quoted(file) +
                                      (damaged ? " was damaged" : " is missing") +
                                      "; loaded the previous copy " + Quoted(backup));
+                if (damaged) {
+                    SaveNotices::Add("A damaged save (" + file.filename().string() +
+                                     ") was restored from its previous copy.");
+                }
                 (void)save();  // puts a good file back in place
                 return;
             }
@@ -153,6 +166,8 @@ void SaveData::LoadOrStart(const std::string& name, ApplyText apply, bool (*save
         (void)engine::SafeFile::KeepAside(backup);
     }
     if (damaged) {
+        SaveNotices::Add("A damaged save (" + file.filename().string() +
+                         ") could not be read and starts again; the damaged file is kept.");
         engine::Log::Error("SaveData: no good copy of " + Quoted(file) +
                            " is left; the record starts from first-run values");
     }
@@ -241,12 +256,19 @@ SaveData::Action::~Action() {
     if (--_actionDepth != 0) {
         return;
     }
-    (void)CommitPending();
+    // While saves fail (a full disk) the waiting records are tried again at most every few
+    // seconds, or at once when something new is saved.
+    constexpr int kRetryFrames = 300;
+    if (!_writeFailing || _savedSinceFailure || ++_framesSinceFailure >= kRetryFrames) {
+        _savedSinceFailure = false;
+        _framesSinceFailure = 0;
+        (void)CommitPending();
+    }
     engine::PrefsStore::Instance().SetAutoSave(_prefsAutoSave);
 }
 
 bool SaveData::CommitPending() {
-    if (_instance == nullptr || _instance->filePath.empty()) {
+    if (_instance == nullptr || _instance->filePath.empty() || _newerVersion) {
         _pendingBase = _pendingInven = _pendingShop = false;
         return false;
     }
@@ -273,13 +295,31 @@ bool SaveData::CommitPending() {
         return true;
     }
     if (!engine::SaveJournal::Commit(files)) {
+        WriteFailed();
         return false;  // still pending: the next save or action writes them again
     }
+    _writeFailing = false;
     _pendingBase = _pendingInven = _pendingShop = false;
     if (withPrefs) {
         prefs.MarkSaved();
     }
     return true;
+}
+
+void SaveData::WriteFailed() {
+    if (!_writeFailing) {
+        _writeFailing = true;
+        SaveNotices::Add(SaveNotices::kWriteFailed);
+    }
+}
+
+void SaveData::NoticeNewerVersion() {
+    if (_newerVersion) {
+        engine::Log::Error(
+            "SaveData: the saves come from a newer version of the game; they are left untouched "
+            "and nothing is saved in this run");
+        SaveNotices::Add(SaveNotices::kNewerVersion);
+    }
 }
 
 bool SaveData::SaveRecord(std::string_view text, const std::string SaveData::*name,
@@ -294,7 +334,15 @@ bool SaveData::SaveRecord(std::string_view text, const std::string SaveData::*na
                            " is not saved: there is no data folder");
         return false;
     }
-    return SaveDataFile(text, _instance->FullPath(_instance->*name));
+    if (_newerVersion) {
+        return false;  // said once at start-up
+    }
+    if (!SaveDataFile(text, _instance->FullPath(_instance->*name))) {
+        WriteFailed();
+        return false;
+    }
+    _writeFailing = false;
+    return true;
 }
 
 bool SaveData::Save_BaseData() {
@@ -303,6 +351,7 @@ bool SaveData::Save_BaseData() {
         return false;
     }
     _pendingBase = true;
+    _savedSinceFailure = true;
     if (_actionDepth > 0) {
         return true;
     }
@@ -321,6 +370,7 @@ bool SaveData::Save_InvenData() {
         return false;
     }
     _pendingInven = true;
+    _savedSinceFailure = true;
     if (_actionDepth > 0) {
         return true;
     }
@@ -339,6 +389,7 @@ bool SaveData::Save_ShopData() {
         return false;
     }
     _pendingShop = true;
+    _savedSinceFailure = true;
     if (_actionDepth > 0) {
         return true;
     }

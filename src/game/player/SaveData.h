@@ -31,6 +31,10 @@
 // Saving never creates a SaveData: a record change while none runs is refused with a log line.
 class SaveData : public Singleton<SaveData> {
   public:
+    /// True when the saves come from a newer version: they are left as they are and nothing
+    /// this run changes is written.
+    [[nodiscard]] static bool SavesAreNewer() { return _newerVersion; }
+
     /// The save format version written into every record.
     static inline int version = 1;
     static inline std::unique_ptr<BaseData> baseData;
@@ -109,6 +113,15 @@ class SaveData : public Singleton<SaveData> {
     std::uint64_t _frameEndHook = 0;
     std::optional<Action> _frameAction;
 
+    /// Notes a failed write and queues the player's notice once per run of failures.
+    static void WriteFailed();
+    /// At the end of start-up: the notice for saves from a newer version.
+    static void NoticeNewerVersion();
+
+    static inline bool _newerVersion = false;  // the saves are newer: nothing is written
+    static inline bool _writeFailing = false;
+    static inline bool _savedSinceFailure = false;
+    static inline int _framesSinceFailure = 0;
     static inline int _actionDepth = 0;
     static inline bool _pendingBase = false;
     static inline bool _pendingInven = false;

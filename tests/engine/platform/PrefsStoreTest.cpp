@@ -223,6 +223,9 @@ TEST_F(PrefsStoreTest, FileIsReadableSortedJsonInTheFormat) {
         R"({"format":1,"values":{"key":{"int":5},"other":{"float":0.5},"s":{"string":"x"},
             "tenth":{"float":0.1}}})");
     nlohmann::json written = nlohmann::json::parse(text);
+    ASSERT_TRUE(written["check"].is_string()) << text;
+    EXPECT_EQ(written["check"].get<std::string>().size(), 16u);
+    written.erase("check");
     // 0.1 reads back as the double nearest 0.1, which is not the float 0.1f widened.
     EXPECT_EQ(static_cast<float>(written["values"]["tenth"]["float"].get<double>()), 0.1f);
     written["values"]["tenth"]["float"] = 0.1;
@@ -367,10 +370,37 @@ INSTANTIATE_TEST_SUITE_P(
                    "32 bits"},
         DamageCase{"FloatAsText", R"({"format":1,"values":{"a":{"float":"0.5"}}})", "number"},
         DamageCase{"FloatTooBig", R"({"format":1,"values":{"a":{"float":1e39}}})", "range"},
+        DamageCase{"CheckDoesNotMatch",
+                   R"({"format":1,"check":"0123456789abcdef","values":{"a":{"int":1}}})",
+                   "\"check\""},
         DamageCase{"NumberBeyondDouble", R"({"format":1,"values":{"a":{"float":1e400}}})",
                    "not JSON"},
         DamageCase{"StringAsNumber", R"({"format":1,"values":{"a":{"string":3}}})", "string"}),
     [](const ::testing::TestParamInfo<DamageCase>& testInfo) { return testInfo.param.name; });
+
+// Stars live here: a changed digit must be found like a changed byte in a save file.
+TEST_F(PrefsStoreTest, AChangedStarCountIsFoundByTheCheck) {
+    {
+        PrefsStore store(_file);
+        store.SetString("STAGE_CLEAR", "0:1,");
+        store.SetString("STAGE_CLEAR", "0:2,");
+    }
+    std::string text = ReadRaw(_file);
+    ASSERT_NE(text.find("0:2,"), std::string::npos) << text;
+    text.replace(text.find("0:2,"), 4, "0:3,");
+    WriteRaw(_file, text);
+    ScopedLogCapture log;
+    PrefsStore store(_file);
+    EXPECT_EQ(store.Load(), PrefsStore::LoadStatus::RecoveredFromBackup);
+    EXPECT_EQ(store.GetString("STAGE_CLEAR"), "0:1,");
+}
+
+TEST_F(PrefsStoreTest, AFileFromBeforeTheCheckStillLoads) {
+    WriteRaw(_file, R"({"format":1,"values":{"STAGE_CLEAR":{"string":"0:3,"}}})");
+    PrefsStore store(_file);
+    EXPECT_EQ(store.Load(), PrefsStore::LoadStatus::Loaded);
+    EXPECT_EQ(store.GetString("STAGE_CLEAR"), "0:3,");
+}
 
 TEST_F(PrefsStoreTest, MissingFileWithBackupLoadsTheBackup) {
     {
