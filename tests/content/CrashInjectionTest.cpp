@@ -11,7 +11,8 @@
 // The brief run (./test) kills at every moment between actions and at every third other point
 // of one journey. A longer campaign, killing at every point:
 //   MB_CRASH_KILLS=1000 build/asan/tests/mb_tests --gtest_filter='CrashInjection*'
-// sweeps the same journey with seeds 1, 2, ... until that many kills were made.
+// sweeps the same journey with seeds 1, 2, ... until that many kills were made
+// (MB_CRASH_PROGRAM=path runs another copy of merge-brigade).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -48,9 +49,11 @@ Run RunGame(const fs::path& data, int seed, std::uint64_t crashAt, const fs::pat
     if (!trace.empty()) {
         command += "MB_COMMIT_TRACE='" + trace.string() + "' ";
     }
-    command += "exec '" + std::string(MB_PROGRAM_PATH) + "' --headless --seed " +
-               std::to_string(seed) + " --script '" + kJourney.string() + "' --data-dir '" +
-               data.string() + "' >/dev/null 2>&1";
+    // A long campaign may run a copy of the program so that rebuilds do not disturb it.
+    const char* program = std::getenv("MB_CRASH_PROGRAM");
+    command += "exec '" + std::string(program != nullptr ? program : MB_PROGRAM_PATH) +
+               "' --headless --seed " + std::to_string(seed) + " --script '" + kJourney.string() +
+               "' --data-dir '" + data.string() + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     Run run;
     run.killed = (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
