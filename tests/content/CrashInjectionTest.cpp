@@ -12,7 +12,8 @@
 // of one journey. A longer campaign, killing at every point:
 //   MB_CRASH_KILLS=1000 build/asan/tests/mb_tests --gtest_filter='CrashInjection*'
 // sweeps the same journey with seeds 1, 2, ... until that many kills were made
-// (MB_CRASH_PROGRAM=path runs another copy of merge-brigade).
+// (MB_CRASH_PROGRAM=path runs another copy of merge-brigade; MB_CRASH_FIRST_SEED=S starts at
+// seed S, so several campaigns can run side by side).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -178,7 +179,9 @@ TEST(CrashInjectionTest, AKillAtAnyCommitPointLeavesTheFolderBetweenTwoActions) 
     if (maxKills <= 0) {
         Sweep(1, 1 << 30, 3, figures);  // every moment between actions, a third of the rest
     } else {
-        for (int seed = 1; figures.kills < maxKills && seed < 1000; ++seed) {
+        const char* first = std::getenv("MB_CRASH_FIRST_SEED");
+        const int firstSeed = first != nullptr ? std::atoi(first) : 1;
+        for (int seed = firstSeed; figures.kills < maxKills && seed < firstSeed + 1000; ++seed) {
             Sweep(seed, maxKills, 1, figures);
         }
     }

@@ -4,6 +4,7 @@
 // the name (a plain file name), u64 size and the bytes; then u64 FNV-1a of everything before.
 #include "engine/platform/SaveJournal.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,21 @@ std::uint64_t Fnv1a(const std::uint8_t* bytes, std::size_t size) {
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     }
     return hash;
+}
+
+// The journal's removal must reach the disk before any later write: a journal brought back by
+// a power loss would otherwise be played over newer files.
+bool Remove(const std::filesystem::path& journal) {
+    if (::unlink(journal.c_str()) != 0) {
+        Log::Error("SaveJournal: cannot remove " + Quoted(journal) + ": " + std::strerror(errno));
+        return false;
+    }
+    const int fd = ::open(journal.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
 }
 
 bool PlainName(const std::string& name) {
@@ -152,8 +168,7 @@ bool SaveJournal::Commit(const std::vector<File>& files) {
                    " is completed at the next start from " + Quoted(journal));
         return false;
     }
-    if (::unlink(journal.c_str()) != 0) {
-        Log::Error("SaveJournal: cannot remove " + Quoted(journal) + ": " + std::strerror(errno));
+    if (!Remove(journal)) {
         return false;
     }
     // A leftover previous copy of a journal would never be played; it must not linger.
@@ -182,11 +197,7 @@ bool SaveJournal::Recover(const std::filesystem::path& folder) {
             return false;
         }
     }
-    if (::unlink(journal.c_str()) != 0) {
-        Log::Error("SaveJournal: cannot remove " + Quoted(journal) + ": " + std::strerror(errno));
-        return false;
-    }
-    return true;
+    return Remove(journal);
 }
 
 }  // namespace engine
