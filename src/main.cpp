@@ -1,6 +1,8 @@
 // The merge-brigade program: the game in a window, or headless runs and tools.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +22,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/ProgramOptions.h"
+#include "engine/platform/SafeFile.h"
+#include "engine/platform/SaveJournal.h"
 #include "engine/platform/Window.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"
@@ -145,6 +149,43 @@ struct ScratchRemoval {
     }
 };
 
+// For the crash test: with MB_COMMIT_TRACE=FILE the number of commit points made so far is
+// appended to FILE at the start of every frame that follows new ones, and once at the end.
+// Those are the moments between player actions, where a crash must leave the folder.
+class CommitTrace {
+  public:
+    explicit CommitTrace(Engine& engine) : _engine(engine) {
+        const char* file = std::getenv("MB_COMMIT_TRACE");
+        if (file == nullptr || *file == '\0') {
+            return;
+        }
+        _out.open(file, std::ios::app);
+        _hook = engine.AddHook(FramePhase::Physics, [this] { Note(); });
+    }
+    ~CommitTrace() {
+        if (_out.is_open()) {
+            _engine.RemoveHook(_hook);
+            Note();
+        }
+    }
+    CommitTrace(const CommitTrace&) = delete;
+    CommitTrace& operator=(const CommitTrace&) = delete;
+
+  private:
+    void Note() {
+        const std::uint64_t points = SafeFile::CommitPoints();
+        if (points != _last) {
+            _last = points;
+            _out << points << std::endl;
+        }
+    }
+
+    Engine& _engine;
+    std::ofstream _out;
+    std::uint64_t _hook = 0;
+    std::uint64_t _last = 0;
+};
+
 int Run(const ProgramOptions& options) {
     const std::filesystem::path dataDir =
         options.dataDir ? std::filesystem::path(*options.dataDir) : DataFolder::Default();
@@ -161,6 +202,9 @@ int Run(const ProgramOptions& options) {
     if (!DataFolder::Use(scratch ? *scratch : dataDir)) {
         return 1;
     }
+    // A commit a crash interrupted (the records and prefs.json of one action) is completed
+    // before anything reads the folder.
+    (void)SaveJournal::Recover(DataFolder::Path());
     PrefsStore prefs(DataFolder::Path() / DataFolder::kPrefsFileName);
     (void)prefs.Load();
     PrefsStore::SetInstance(&prefs);
@@ -190,6 +234,7 @@ int Run(const ProgramOptions& options) {
     int status = 0;
     {
         Engine engine;
+        CommitTrace trace(engine);
         if (SceneLoader::LoadNow(options.scene) == nullptr) {
             status = 1;
         } else if (options.popup && !OpenPopup(*options.popup)) {
@@ -214,7 +259,8 @@ int Run(const ProgramOptions& options) {
         }
     }
     Mixer::SetInstance(nullptr);
-    if (!prefs.Save()) {
+    // Only changes are written: an unchanged store leaves the file (and its backup) alone.
+    if (prefs.HasUnsavedChanges() && !prefs.Save()) {
         status = 1;
     }
     PrefsStore::SetInstance(nullptr);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/InputDriver.h"
+#include "engine/app/InputDriver.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"

@@ -6,8 +6,11 @@
 // and inside that root the extensions are tried in the kind's order, so an earlier root
 // overrides a resource whatever extension either copy has. Paths are checked lexically before
 // the file system is touched: absolute paths and paths whose normal form starts with ".." are
-// refused, which keeps data-driven names inside the roots. Only successful loads are cached
-// (keyed by the path as asked), so a file that appears later is found by the next load. Decoded
+// refused, which keeps data-driven names inside the roots. Successful loads are cached (keyed
+// by the path as asked). A file that is there but cannot be loaded is remembered as failed:
+// it is logged once and not read again until ClearCache, so a bad atlas used by every button
+// costs one message, not thousands. A missing file is looked up again at every load (it may
+// appear later) but reported once. Decoded
 // images are cached by file as well, so a PNG used both as a sprite and by an atlas is decoded
 // once and its sprites share one texture. Not thread-safe: loads happen on the main thread.
 #include "engine/resources/Resources.h"
@@ -16,13 +19,13 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/text/Quoted.h"
+#include "engine/resources/FontCheck.h"
+#include "engine/resources/UntrustedFile.h"
 
 namespace engine {
 namespace {
@@ -89,17 +92,14 @@ std::optional<std::string> CheckedPath(std::string_view kind, std::string_view p
     return normal;
 }
 
+// Asset roots are as untrusted as the data folder (--assets names any folder): regular files
+// only, of a bounded size.
 bool ReadWholeFile(const fs::path& file, std::string& contents, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
+    std::optional<std::string> text = UntrustedFile::ReadText(file, error);
+    if (!text) {
         return false;
     }
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "reading the file failed";
-        return false;
-    }
+    contents = std::move(*text);
     return true;
 }
 
@@ -257,7 +257,11 @@ std::optional<Resources::Found> Resources::FindFile(
 }
 
 void Resources::LogMissing(std::string_view kind, std::string_view path,
-                           std::span<const std::string_view> extensions) const {
+                           std::span<const std::string_view> extensions) {
+    _lastLoadMissing = true;
+    if (!_reportedMissing.insert(std::string(kind) + '\n' + std::string(path)).second) {
+        return;  // said once; the lookup is still repeated in case the file appears
+    }
     std::string message =
         "Resources: missing " + std::string(kind) + " " + Quoted(path) + " (tried ";
     for (std::size_t i = 0; i < extensions.size(); ++i) {
@@ -273,7 +277,48 @@ void Resources::LogMissing(std::string_view kind, std::string_view path,
     Log::Error(message);
 }
 
+template <typename T, typename Load>
+std::shared_ptr<const T> Resources::Remembered(Cache<T>& cache, std::string_view kind,
+                                               std::string_view path, Load load) {
+    const std::string key(path);
+    if (const auto cached = cache.find(key); cached != cache.end()) {
+        return cached->second;
+    }
+    std::string failedKey = std::string(kind) + '\n' + key;
+    if (_failed.contains(failedKey)) {
+        return nullptr;  // logged when it failed; a damaged file stays damaged until ClearCache
+    }
+    _lastLoadMissing = false;
+    std::shared_ptr<const T> loaded = (this->*load)(path);
+    if (loaded) {
+        cache.emplace(key, loaded);
+    } else if (!_lastLoadMissing) {
+        _failed.insert(std::move(failedKey));
+    }
+    return loaded;
+}
+
 std::shared_ptr<const TextResource> Resources::LoadText(std::string_view path) {
+    return Remembered(_texts, "text", path, &Resources::LoadTextUncached);
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
+    return Remembered(_sprites, "sprite", path, &Resources::LoadSpriteUncached);
+}
+
+std::shared_ptr<const SpriteAtlas> Resources::LoadAtlas(std::string_view name) {
+    return Remembered(_atlases, "atlas", name, &Resources::LoadAtlasUncached);
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path) {
+    return Remembered(_audioClips, "sound", path, &Resources::LoadAudioClipUncached);
+}
+
+std::shared_ptr<const FontResource> Resources::LoadFont(std::string_view path) {
+    return Remembered(_fonts, "font", path, &Resources::LoadFontUncached);
+}
+
+std::shared_ptr<const TextResource> Resources::LoadTextUncached(std::string_view path) {
     const std::string key(path);
     if (const auto cached = _texts.find(key); cached != _texts.end()) {
         return cached->second;
@@ -338,7 +383,7 @@ std::shared_ptr<const Texture> Resources::LoadTextureFile(const std::filesystem:
     return texture;
 }
 
-std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
+std::shared_ptr<const Sprite> Resources::LoadSpriteUncached(std::string_view path) {
     const std::string key(path);
     if (const auto cached = _sprites.find(key); cached != _sprites.end()) {
         return cached->second;
@@ -365,7 +410,7 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     return sprite;
 }
 
-std::shared_ptr<const SpriteAtlas> Resources::LoadAtlas(std::string_view name) {
+std::shared_ptr<const SpriteAtlas> Resources::LoadAtlasUncached(std::string_view name) {
     const std::string key(name);
     if (const auto cached = _atlases.find(key); cached != _atlases.end()) {
         return cached->second;
@@ -473,7 +518,7 @@ std::shared_ptr<const Sprite> Resources::LoadAtlasSprite(std::string_view atlas,
     return found;
 }
 
-std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path) {
+std::shared_ptr<const AudioClip> Resources::LoadAudioClipUncached(std::string_view path) {
     const std::string key(path);
     if (const auto cached = _audioClips.find(key); cached != _audioClips.end()) {
         return cached->second;
@@ -512,7 +557,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path)
     return clip;
 }
 
-std::shared_ptr<const FontResource> Resources::LoadFont(std::string_view path) {
+std::shared_ptr<const FontResource> Resources::LoadFontUncached(std::string_view path) {
     const std::string key(path);
     if (const auto cached = _fonts.find(key); cached != _fonts.end()) {
         return cached->second;
@@ -532,15 +577,14 @@ std::shared_ptr<const FontResource> Resources::LoadFont(std::string_view path) {
         Log::Error("Resources: font " + Quoted(path) + " in " + Quoted(found->file) + ": " + error);
         return nullptr;
     }
-    const bool headerOk = StartsWith(bytes, 0, std::string_view("\0\1\0\0", 4)) ||
-                          StartsWith(bytes, 0, "OTTO") || StartsWith(bytes, 0, "true") ||
-                          StartsWith(bytes, 0, "ttcf");
-    if (!headerOk) {
+    std::vector<std::uint8_t> fontBytes = ToBytes(bytes);
+    // A damaged font is refused here, with its name, rather than crashing the rasteriser later.
+    if (const std::string problem = FontCheck::Problem(fontBytes); !problem.empty()) {
         Log::Error("Resources: font " + Quoted(path) + " in " + Quoted(found->file) +
-                   ": not a TrueType or OpenType font");
+                   ": not a TrueType font the text renderer can read safely (" + problem + ")");
         return nullptr;
     }
-    auto font = std::make_shared<const FontResource>(key, found->file, ToBytes(bytes));
+    auto font = std::make_shared<const FontResource>(key, found->file, std::move(fontBytes));
     _fonts.emplace(key, font);
     return font;
 }
@@ -557,6 +601,8 @@ void Resources::ClearCache() {
     _audioClips.clear();
     _fonts.clear();
     _texturesByFile.clear();
+    _failed.clear();
+    _reportedMissing.clear();
 }
 
 }  // namespace engine
