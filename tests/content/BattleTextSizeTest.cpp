@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SceneObject.h"
 #include "engine/app/InputDriver.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/text/Quoted.h"
 #include "engine/resources/UntrustedFile.h"
+#include "engine/text/Quoted.h"
 
 namespace engine {
 namespace {

@@ -23,9 +23,9 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/text/Quoted.h"
 #include "engine/resources/FontCheck.h"
 #include "engine/resources/UntrustedFile.h"
+#include "engine/text/Quoted.h"
 
 namespace engine {
 namespace {
