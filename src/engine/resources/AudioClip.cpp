@@ -25,12 +25,36 @@ std::string_view AudioClip::Extension() const {
     return "";
 }
 
+AudioClip::AudioClip(std::string path, std::filesystem::path file, AudioFormat format,
+                     std::vector<std::uint8_t> bytes, bool lengthOnly)
+    : AudioClip(std::move(path), std::move(file), format, std::move(bytes)) {
+    _lengthOnly = lengthOnly;
+}
+
+AudioClip::Decoded AudioClip::Decode() const {
+    Decoded decoded;
+    if (_lengthOnly) {
+        decoded.pcm = AudioDecoder::ReadLength(_bytes, _format);
+    }
+    if (decoded.pcm == nullptr) {
+        decoded.pcm = AudioDecoder::Decode(_bytes, _format, decoded.error);
+    }
+    return decoded;
+}
+
+void AudioClip::DecodeInBackground() {
+    if (!_ahead.valid()) {
+        _ahead = std::async(std::launch::async, [this] { return Decode(); });
+    }
+}
+
 std::shared_ptr<const PcmBuffer> AudioClip::Pcm() const {
     std::call_once(_decodeOnce, [this] {
-        std::string error;
-        _pcm = AudioDecoder::Decode(_bytes, _format, error);
+        // The first call takes the background decode (waiting for it if need be) or decodes.
+        Decoded decoded = _ahead.valid() ? _ahead.get() : Decode();
+        _pcm = std::move(decoded.pcm);
         if (_pcm == nullptr) {
-            Log::Error("audio clip '" + _path + "' (" + _file.string() + "): " + error);
+            Log::Error("audio clip '" + _path + "' (" + _file.string() + "): " + decoded.error);
         }
     });
     return _pcm;
