@@ -1,5 +1,5 @@
 // The game as a whole process, as a player or a bot run meets it: cold start to the first frame
-// shown in a window (offscreen when there is no display), and a whole 90 s battle played by the
+// shown in a window, and a whole 90 s battle played by the
 // bot headless. Each iteration starts the program afresh.
 //
 // The first-frame run sets MB_EXIT_AFTER_FIRST_FRAME, so the program leaves right after its
@@ -60,10 +60,13 @@ int RunProgram(const std::vector<std::string>& arguments,
 
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
     BenchFolder data;
-    std::vector<std::string> env{"MB_EXIT_AFTER_FIRST_FRAME=1"};
+    // The game opens no window on SDL's offscreen driver (it runs headless there): this needs
+    // a display, such as Xvfb's (xvfb-run build/release/bench/process_bench).
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        env.emplace_back("SDL_VIDEODRIVER=offscreen");
+        state.SkipWithError("no display to open a window on (run under xvfb-run)");
+        return;
     }
+    const std::vector<std::string> env{"MB_EXIT_AFTER_FIRST_FRAME=1"};
     const std::vector<std::string> args{"--data-dir", data.Path().string(), "--seed", "1"};
     // A returning player: the first run writes the files.
     (void)RunProgram(args, env);
