@@ -1,8 +1,10 @@
 // The merge-brigade program: the game in a window, or headless runs and tools.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -109,6 +111,21 @@ int Screenshot(Engine& engine, const ProgramOptions& options) {
     return loop.SaveScreenshot(*options.screenshot) ? 0 : 1;
 }
 
+// Installs the sound device once it has opened, handing it the voices of the headless mixer
+// that played until now.
+void TakeOverSound(std::unique_ptr<DeviceMixer> opened, Mixer* headless,
+                   std::unique_ptr<DeviceMixer>& sound) {
+    if (opened == nullptr) {
+        return;  // no device: the headless mixer plays on
+    }
+    sound = std::move(opened);
+    if (auto* voices = dynamic_cast<HeadlessMixer*>(headless)) {
+        sound->Adopt(voices->TakeVoices());
+    }
+    sound->SetPaused(headless != nullptr && headless->Paused());
+    Mixer::SetInstance(sound.get());
+}
+
 // The game in a window with sound; without a display (or with --headless) it steps at a fixed
 // rate without drawing.
 int Play(Engine& engine, const ProgramOptions& options) {
@@ -123,16 +140,34 @@ int Play(Engine& engine, const ProgramOptions& options) {
         engine.RunFrames(options.frames.value_or(kDefaultHeadlessFrames));
         return 0;
     }
-    std::unique_ptr<DeviceMixer> sound = DeviceMixer::Open();
+    // The first frames play on the headless mixer while the sound device opens; its voices
+    // move over to the device once it is there.
+    auto opening = DeviceMixer::OpenInBackground();
+    std::unique_ptr<DeviceMixer> sound;
     Mixer* const previous = Mixer::Installed();
-    if (sound != nullptr) {
-        Mixer::SetInstance(sound.get());
-    }
     {
         UiDrawSource drawer;
         AppLoop loop(engine, *window);
         DrawTheUi(loop, engine, drawer);
-        loop.Run(options.frames ? *options.frames : -1);
+        // The one renderer of the run: pixels on the GPU need no copy in memory.
+        loop.GetRenderer().Textures().SetReleasePixelsAfterUpload(true);
+        const bool exitAfterFirstFrame = std::getenv("MB_EXIT_AFTER_FIRST_FRAME") != nullptr;
+        const int frames = options.frames ? *options.frames : -1;
+        for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+            const bool more = loop.Step();
+            if (exitAfterFirstFrame) {
+                // Start-up benchmarks time the process from its start to here.
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
+            if (opening.valid() &&
+                opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                TakeOverSound(opening.get(), previous, sound);
+            }
+            if (!more) {
+                break;
+            }
+        }
     }
     Mixer::SetInstance(previous);
     return 0;
@@ -211,6 +246,11 @@ int Run(const ProgramOptions& options) {
 
     Resources resources(AssetRoots(options));
     Resources::SetInstance(&resources);
+    // Runs that never draw read image sizes and sound lengths only; the others decode sounds
+    // on threads of their own as they load.
+    const bool drawsNothing = (options.autoplay || options.headless) && !options.screenshot;
+    resources.SetSizesOnly(drawsNothing);
+    resources.SetDecodeSoundsAhead(!drawsNothing);
 
     // A journey reads its file before anything starts and runs on a clock it may set.
     std::optional<JourneyScript> journey;

@@ -28,6 +28,7 @@ void RegisterToggleGroupComponent();
 
 void RegisterEngineComponents() {
     AudioClip::SetDecoder(&AudioDecoder::Decode);
+    AudioClip::SetLengthReader(&AudioDecoder::ReadLength);
     RegisterAnimationPlayerComponent();
     RegisterAudioSourceComponent();
     RegisterBoxAreaComponent();

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,18 @@ std::string CheckShape(int channels, int rate) {
         return "unsupported sample rate " + std::to_string(rate);
     }
     return {};
+}
+
+bool Tag(std::span<const std::uint8_t> bytes, std::size_t at, const char (&tag)[5]) {
+    return at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, tag, 4) == 0;
+}
+
+std::uint32_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
+}
+
+std::uint32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return Le16(bytes, at) | Le16(bytes, at + 2) << 16;
 }
 
 /// Frees SDL's WAV buffer on every way out.
@@ -98,6 +111,46 @@ std::optional<std::vector<std::uint8_t>> BoundedWav(std::span<const std::uint8_t
 std::shared_ptr<const PcmBuffer> AudioDecoder::Decode(std::span<const std::uint8_t> bytes,
                                                       AudioFormat format, std::string& error) {
     return format == AudioFormat::Wav ? DecodeWav(bytes, error) : DecodeOgg(bytes, error);
+}
+
+std::shared_ptr<const PcmBuffer> AudioDecoder::ReadLength(std::span<const std::uint8_t> bytes,
+                                                          AudioFormat format) {
+    if (format != AudioFormat::Wav || bytes.size() < 12 || !Tag(bytes, 0, "RIFF") ||
+        !Tag(bytes, 8, "WAVE")) {
+        return nullptr;
+    }
+    // Walk the chunks for "fmt " then "data"; only plain PCM and float are read here.
+    int channels = 0;
+    int rate = 0;
+    std::uint32_t blockAlign = 0;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint32_t size = Le32(bytes, at + 4);
+        const std::size_t body = at + 8;
+        if (Tag(bytes, at, "fmt ")) {
+            if (size < 16 || body + 16 > bytes.size()) {
+                return nullptr;
+            }
+            const std::uint32_t tag = Le16(bytes, body);
+            if (tag != 1 && tag != 3) {
+                return nullptr;  // compressed or extensible: SDL knows best
+            }
+            channels = static_cast<int>(Le16(bytes, body + 2));
+            rate = static_cast<int>(Le32(bytes, body + 4));
+            blockAlign = Le16(bytes, body + 12);
+        } else if (Tag(bytes, at, "data")) {
+            if (blockAlign == 0 || !CheckShape(channels, rate).empty()) {
+                return nullptr;
+            }
+            const std::size_t available = std::min<std::size_t>(size, bytes.size() - body);
+            auto pcm = std::make_shared<PcmBuffer>();
+            pcm->sampleRate = rate;
+            pcm->channels = channels;
+            pcm->lengthOnlyFrames = static_cast<std::int64_t>(available / blockAlign);
+            return pcm->lengthOnlyFrames > 0 ? pcm : nullptr;
+        }
+        at = body + size + (size & 1u);  // chunks are padded to even sizes
+    }
+    return nullptr;
 }
 
 std::shared_ptr<const PcmBuffer> AudioDecoder::DecodeWav(std::span<const std::uint8_t> bytes,

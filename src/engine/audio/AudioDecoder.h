@@ -23,6 +23,11 @@ class AudioDecoder {
     /// limits above). WAV may be PCM of 8 to 32 bits, float or ADPCM: SDL converts the samples.
     [[nodiscard]] static std::shared_ptr<const PcmBuffer> Decode(
         std::span<const std::uint8_t> bytes, AudioFormat format, std::string& error);
+    /// The sound's rate, channels and length without its samples (lengthOnlyFrames), as
+    /// Decode would give them; nullptr when the header cannot tell (compressed WAV, Ogg, a
+    /// damaged file): then Decode it.
+    [[nodiscard]] static std::shared_ptr<const PcmBuffer> ReadLength(
+        std::span<const std::uint8_t> bytes, AudioFormat format);
     [[nodiscard]] static std::shared_ptr<const PcmBuffer> DecodeWav(
         std::span<const std::uint8_t> bytes, std::string& error);
     [[nodiscard]] static std::shared_ptr<const PcmBuffer> DecodeOgg(

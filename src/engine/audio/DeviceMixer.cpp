@@ -57,6 +57,17 @@ std::unique_ptr<DeviceMixer> DeviceMixer::Open(const std::string& driver) {
     return mixer;
 }
 
+std::future<std::unique_ptr<DeviceMixer>> DeviceMixer::OpenInBackground() {
+    return std::async(std::launch::async, [] { return Open(); });
+}
+
+void DeviceMixer::Adopt(std::vector<VoiceState> voices) {
+    const Lock lock(_device);
+    for (VoiceState& voice : voices) {
+        _mix.Start(voice.id, std::move(voice.pcm), voice.volume, voice.loop, voice.position);
+    }
+}
+
 DeviceMixer::DeviceMixer(std::uint32_t device, int sampleRate, int channels)
     : _device(device), _mix(sampleRate, channels) {}
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,14 @@ class DeviceMixer : public Mixer {
     /// stereo output; nullptr (logged as info) when there is no device, and the caller keeps the
     /// headless mixer.
     [[nodiscard]] static std::unique_ptr<DeviceMixer> Open(const std::string& driver = "");
+    /// Opens the device on a thread of its own, so the first frames need not wait for it (with
+    /// no device SDL's audio start-up can take a tenth of a second or more). Poll the future
+    /// once a frame; it gives what Open gives.
+    [[nodiscard]] static std::future<std::unique_ptr<DeviceMixer>> OpenInBackground();
     ~DeviceMixer() override;
+
+    /// Takes on voices another mixer started (same ids, from where they were).
+    void Adopt(std::vector<VoiceState> voices);
 
     VoiceId StartVoice(std::shared_ptr<const PcmBuffer> pcm, float volume, bool loop) override;
     void StopVoice(VoiceId voice) override;

@@ -30,6 +30,16 @@ VoiceId HeadlessMixer::StartVoice(std::shared_ptr<const PcmBuffer> pcm, float vo
     return _voices.back().id;
 }
 
+std::vector<VoiceState> HeadlessMixer::TakeVoices() {
+    std::vector<VoiceState> voices;
+    voices.reserve(_voices.size());
+    for (Voice& v : _voices) {
+        voices.push_back({v.id, std::move(v.pcm), v.volume, v.loop, v.position});
+    }
+    _voices.clear();
+    return voices;
+}
+
 void HeadlessMixer::StopVoice(VoiceId voice) {
     std::erase_if(_voices, [voice](const Voice& v) { return v.id == voice; });
 }

@@ -20,6 +20,9 @@ class HeadlessMixer : public Mixer {
     [[nodiscard]] std::size_t VoiceCount() const override { return _voices.size(); }
     /// The playing voices in the order they started.
     [[nodiscard]] std::vector<VoiceId> Voices() const;
+    /// Hands every playing voice over (in start order) and forgets them: the sound device takes
+    /// them on when it opens after the first frames.
+    [[nodiscard]] std::vector<VoiceState> TakeVoices();
     /// Moves every voice on by `realSeconds`; voices that reach their end finish (loops wrap).
     /// Negative or non-finite times are ignored.
     void Advance(double realSeconds) override;

@@ -19,6 +19,16 @@ namespace engine {
 /// A playing sound; 0 is no voice.
 using VoiceId = std::uint64_t;
 
+/// One playing voice as a mixer hands it to the next (the headless mixer of the first frames to
+/// the sound device once it has opened): same id, sound, volume, loop and place.
+struct VoiceState {
+    VoiceId id = 0;
+    std::shared_ptr<const PcmBuffer> pcm;
+    float volume = 1;
+    bool loop = false;
+    double position = 0;  // source frames
+};
+
 class Mixer {
   public:
     Mixer() = default;

@@ -12,11 +12,15 @@ VoiceMix::VoiceMix(int sampleRate, int channels)
       _release(1.0f - std::exp(-1.0f / (kReleaseSeconds * static_cast<float>(_sampleRate)))) {}
 
 void VoiceMix::Start(std::uint64_t id, std::shared_ptr<const PcmBuffer> pcm, float volume,
-                     bool loop) {
-    if (pcm == nullptr || pcm->FrameCount() == 0 || pcm->sampleRate <= 0) {
-        return;
+                     bool loop, double position) {
+    if (pcm == nullptr || !pcm->HasSamples() || pcm->FrameCount() == 0 || pcm->sampleRate <= 0) {
+        return;  // nothing to play (a length-only sound has no samples to mix)
     }
-    _voices.push_back({id, std::move(pcm), std::clamp(volume, 0.0f, 1.0f), loop, 0});
+    const double start = std::isfinite(position) ? std::max(position, 0.0) : 0.0;
+    if (start >= static_cast<double>(pcm->FrameCount())) {
+        return;  // already past its end
+    }
+    _voices.push_back({id, std::move(pcm), std::clamp(volume, 0.0f, 1.0f), loop, start});
 }
 
 void VoiceMix::Stop(std::uint64_t id) {

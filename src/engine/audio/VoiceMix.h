@@ -28,7 +28,9 @@ class VoiceMix {
     /// Output of `sampleRate` frames per second with `channels` (1 or 2) interleaved channels.
     VoiceMix(int sampleRate, int channels);
 
-    void Start(std::uint64_t id, std::shared_ptr<const PcmBuffer> pcm, float volume, bool loop);
+    /// Starts `pcm` at source frame `position` (0: its first frame).
+    void Start(std::uint64_t id, std::shared_ptr<const PcmBuffer> pcm, float volume, bool loop,
+               double position = 0);
     void Stop(std::uint64_t id);
     void SetVolume(std::uint64_t id, float volume);
     void SetLoop(std::uint64_t id, bool loop);

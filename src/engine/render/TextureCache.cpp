@@ -74,8 +74,17 @@ unsigned TextureCache::Upload(const Texture& texture) {
                    ", larger than this GPU's " + std::to_string(_maxSize) + "; drawn white");
         return 0;
     }
+    if (!texture.HasPixels()) {
+        Log::Warning("TextureCache: \"" + texture.File().string() +
+                     "\" has no pixels here (size only, or released); drawn white");
+        return 0;
+    }
     ++_uploads;
-    return MakeTexture(texture.Width(), texture.Height(), texture.Pixels().data());
+    const unsigned name = MakeTexture(texture.Width(), texture.Height(), texture.Pixels().data());
+    if (_releasePixels) {
+        texture.ReleasePixels();
+    }
+    return name;
 }
 
 void TextureCache::Sweep() {

@@ -33,6 +33,10 @@ class TextureCache {
 
     /// GPU copies held (the white texture not counted).
     [[nodiscard]] std::size_t Size() const { return _entries.size(); }
+    /// When on, a texture's CPU pixels are freed once uploaded (the windowed game's one renderer;
+    /// a second renderer over the same textures would then draw them white). Off by default.
+    void SetReleasePixelsAfterUpload(bool release) { _releasePixels = release; }
+
     /// Uploads done since creation.
     [[nodiscard]] int Uploads() const { return _uploads; }
 
@@ -48,6 +52,7 @@ class TextureCache {
     unsigned _white = 0;
     int _maxSize = 0;
     int _uploads = 0;
+    bool _releasePixels = false;
 };
 
 }  // namespace engine

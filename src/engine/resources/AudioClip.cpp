@@ -10,10 +10,15 @@ namespace engine {
 
 namespace {
 std::atomic<AudioClip::Decoder> installedDecoder{nullptr};
+std::atomic<AudioClip::LengthReader> installedLengthReader{nullptr};
 }  // namespace
 
 void AudioClip::SetDecoder(Decoder decoder) {
     installedDecoder.store(decoder);
+}
+
+void AudioClip::SetLengthReader(LengthReader reader) {
+    installedLengthReader.store(reader);
 }
 
 AudioClip::AudioClip(std::string path, std::filesystem::path file, AudioFormat format,
@@ -35,16 +40,43 @@ std::string_view AudioClip::Extension() const {
     return "";
 }
 
+AudioClip::AudioClip(std::string path, std::filesystem::path file, AudioFormat format,
+                     std::vector<std::uint8_t> bytes, bool lengthOnly)
+    : AudioClip(std::move(path), std::move(file), format, std::move(bytes)) {
+    _lengthOnly = lengthOnly;
+}
+
+AudioClip::Decoded AudioClip::Decode() const {
+    Decoded decoded;
+    if (_lengthOnly) {
+        if (const LengthReader read = installedLengthReader.load()) {
+            decoded.pcm = read(_bytes, _format);
+        }
+    }
+    if (decoded.pcm == nullptr) {
+        const Decoder decode = installedDecoder.load();
+        if (decode == nullptr) {
+            decoded.error = "no audio decoder installed";
+        } else {
+            decoded.pcm = decode(_bytes, _format, decoded.error);
+        }
+    }
+    return decoded;
+}
+
+void AudioClip::DecodeInBackground() {
+    if (!_ahead.valid()) {
+        _ahead = std::async(std::launch::async, [this] { return Decode(); });
+    }
+}
+
 std::shared_ptr<const PcmBuffer> AudioClip::Pcm() const {
     std::call_once(_decodeOnce, [this] {
-        std::string error;
-        const Decoder decode = installedDecoder.load();
-        _pcm = decode != nullptr ? decode(_bytes, _format, error) : nullptr;
-        if (decode == nullptr) {
-            error = "no audio decoder installed";
-        }
+        // The first call takes the background decode (waiting for it if need be) or decodes.
+        Decoded decoded = _ahead.valid() ? _ahead.get() : Decode();
+        _pcm = std::move(decoded.pcm);
         if (_pcm == nullptr) {
-            Log::Error("audio clip '" + _path + "' (" + _file.string() + "): " + error);
+            Log::Error("audio clip '" + _path + "' (" + _file.string() + "): " + decoded.error);
         }
     });
     return _pcm;

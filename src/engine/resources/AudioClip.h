@@ -1,9 +1,11 @@
 // One sound file (WAV or Ogg Vorbis): its encoded bytes, and the sound decoded from them on
-// first use.
+// first use, or ahead of it on a thread of its own. A headless run reads only the sound's
+// length from its header: the headless mixer keeps time and never needs a sample.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -25,10 +27,19 @@ class AudioClip {
     /// The resources keep sound files encoded; the engine's audio installs the decoder at
     /// start-up (engine::RegisterEngineComponents). Until then a clip does not decode.
     static void SetDecoder(Decoder decoder);
+    /// Reads a sound's rate, channels and length without its samples; nullptr when the header
+    /// cannot tell. Installed with the decoder; until then length-only clips decode in full.
+    using LengthReader = std::shared_ptr<const PcmBuffer> (*)(std::span<const std::uint8_t> bytes,
+                                                              AudioFormat format);
+    static void SetLengthReader(LengthReader reader);
 
     /// `path` is the resource path as asked, `file` the file found, `bytes` its whole contents.
     AudioClip(std::string path, std::filesystem::path file, AudioFormat format,
               std::vector<std::uint8_t> bytes);
+    /// As above; with `lengthOnly` the sound is read for its rate, channels and length alone
+    /// where the header tells them (PCM and float WAV), decoded otherwise.
+    AudioClip(std::string path, std::filesystem::path file, AudioFormat format,
+              std::vector<std::uint8_t> bytes, bool lengthOnly);
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
@@ -49,6 +60,9 @@ class AudioClip {
     /// kept while the clip lives; nullptr when the bytes do not decode (logged once, naming the
     /// file). Safe to call from several threads.
     [[nodiscard]] std::shared_ptr<const PcmBuffer> Pcm() const;
+    /// Starts decoding on a thread of its own, so the first Pcm() need not wait. Call it before
+    /// the clip is shared; later calls, or calls after Pcm(), do nothing.
+    void DecodeInBackground();
     /// Seconds of sound; 0 when it does not decode.
     [[nodiscard]] float Length() const;
     /// Frames per second; 0 when it does not decode.
@@ -61,6 +75,13 @@ class AudioClip {
     std::filesystem::path _file;
     AudioFormat _format;
     std::vector<std::uint8_t> _bytes;
+    bool _lengthOnly = false;
+    struct Decoded {
+        std::shared_ptr<const PcmBuffer> pcm;
+        std::string error;
+    };
+    [[nodiscard]] Decoded Decode() const;
+    mutable std::future<Decoded> _ahead;  // set by DecodeInBackground, taken by the first Pcm()
     mutable std::once_flag _decodeOnce;
     mutable std::shared_ptr<const PcmBuffer> _pcm;
 };

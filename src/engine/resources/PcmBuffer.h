@@ -10,11 +10,19 @@ struct PcmBuffer {
     int sampleRate = 0;                 // frames per second
     int channels = 0;                   // 1 mono, 2 stereo, ...
     std::vector<std::int16_t> samples;  // frame after frame, channels interleaved
+    // A sound known by its length only (headless runs decode no samples): its frames.
+    std::int64_t lengthOnlyFrames = 0;
 
     /// Frames (one sample per channel each).
     [[nodiscard]] std::int64_t FrameCount() const {
-        return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+        if (channels <= 0) {
+            return 0;
+        }
+        return samples.empty() ? lengthOnlyFrames
+                               : static_cast<std::int64_t>(samples.size()) / channels;
     }
+    /// True when the samples are here (not a length-only sound).
+    [[nodiscard]] bool HasSamples() const { return !samples.empty(); }
     /// Seconds of sound.
     [[nodiscard]] double Seconds() const {
         return sampleRate > 0 ? static_cast<double>(FrameCount()) / sampleRate : 0.0;

@@ -366,6 +366,20 @@ std::shared_ptr<const Texture> Resources::LoadTextureFile(const std::filesystem:
     int width = 0;
     int height = 0;
     int channels = 0;
+    if (_sizesOnly) {
+        if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                  static_cast<int>(bytes.size()), &width, &height,
+                                  &channels) == 0) {
+            const char* reason = stbi_failure_reason();
+            error = std::string("cannot read the PNG's size (") +
+                    (reason ? reason : "unknown reason") + ")";
+            return nullptr;
+        }
+        auto texture = std::make_shared<const Texture>(width, height, file);
+        _texturesByFile.emplace(key, texture);
+        return texture;
+    }
+    ++_imagesDecoded;
     stbi_uc* decoded =
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                               static_cast<int>(bytes.size()), &width, &height, &channels, 4);
@@ -552,7 +566,11 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClipUncached(std::string_vi
                                                : ": not an Ogg file (no OggS header)"));
         return nullptr;
     }
-    auto clip = std::make_shared<const AudioClip>(key, found->file, format, ToBytes(bytes));
+    auto made = std::make_shared<AudioClip>(key, found->file, format, ToBytes(bytes), _sizesOnly);
+    if (_decodeSoundsAhead && !_sizesOnly) {
+        made->DecodeInBackground();
+    }
+    std::shared_ptr<const AudioClip> clip = std::move(made);
     _audioClips.emplace(key, clip);
     return clip;
 }

@@ -66,6 +66,15 @@ class Resources {
     /// Forgets every cached load; objects already handed out stay valid.
     void ClearCache();
 
+    /// For runs that never draw or sound: images are read for their size only (no pixels) and
+    /// sounds for their length only (no samples). Applies to loads from now on.
+    void SetSizesOnly(bool sizesOnly) { _sizesOnly = sizesOnly; }
+    /// Sounds start decoding on a thread of their own as they load, so playing one later does
+    /// not wait for its decode (the windowed game). Applies to loads from now on.
+    void SetDecodeSoundsAhead(bool ahead) { _decodeSoundsAhead = ahead; }
+    /// Images decoded (not merely sized) since this loader was made.
+    [[nodiscard]] int ImagesDecoded() const { return _imagesDecoded; }
+
   private:
     struct Found {
         std::filesystem::path root;
@@ -100,6 +109,9 @@ class Resources {
     std::unordered_set<std::string> _failed;           // "kind\npath" of files that did not load
     std::unordered_set<std::string> _reportedMissing;  // "kind\npath" already reported missing
     bool _lastLoadMissing = false;
+    bool _sizesOnly = false;
+    bool _decodeSoundsAhead = false;
+    int _imagesDecoded = 0;
 };
 
 }  // namespace engine

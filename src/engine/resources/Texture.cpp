@@ -1,6 +1,7 @@
 // Texture construction and its size check.
 #include "engine/resources/Texture.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -22,6 +23,13 @@ Texture::Texture(std::vector<std::uint8_t> pixels, int width, int height,
     _pixels = std::move(pixels);
     _width = width;
     _height = height;
+}
+
+Texture::Texture(int width, int height, std::filesystem::path file)
+    : _width(std::max(width, 0)), _height(std::max(height, 0)), _file(std::move(file)) {}
+
+void Texture::ReleasePixels() const {
+    std::vector<std::uint8_t>().swap(_pixels);
 }
 
 }  // namespace engine

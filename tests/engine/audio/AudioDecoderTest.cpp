@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <span>
 #include <string>
@@ -156,6 +158,103 @@ TEST(AudioDecoderTest, ChunkSizesAreBoundedByTheFile) {
 // `oggenc -q 2 --discard-comments` from a WAV written by a few lines of Python.
 const std::filesystem::path kSoundFixtures =
     std::filesystem::path(MB_TEST_FIXTURES_DIR) / "engine/audio/fixtures";
+
+// Headless runs read a sound's length from its header; it must be the length a decode gives,
+// or the sounds (and the game waiting on them) would end on other frames than with sound.
+void ExpectLengthAsDecoded(std::span<const std::uint8_t> bytes, const std::string& name) {
+    std::string error;
+    auto decoded = AudioDecoder::Decode(bytes, AudioFormat::Wav, error);
+    auto length = AudioDecoder::ReadLength(bytes, AudioFormat::Wav);
+    ASSERT_NE(decoded, nullptr) << name << ": " << error;
+    ASSERT_NE(length, nullptr) << name;
+    EXPECT_FALSE(length->HasSamples()) << name;
+    EXPECT_EQ(length->FrameCount(), decoded->FrameCount()) << name;
+    EXPECT_EQ(length->sampleRate, decoded->sampleRate) << name;
+    EXPECT_EQ(length->channels, decoded->channels) << name;
+}
+
+TEST(AudioDecoderTest, AWavsLengthFromItsHeaderIsTheDecodedLength) {
+    std::string cut = MakeWav16(2, 8000, {1, 2, 3, 4, 5, 6});
+    cut.resize(cut.size() - 2);
+    // A "LIST" chunk of odd size (padded) between the format and the samples.
+    std::string listed = MakeWav16(1, 22050, {9, 8, 7, 6, 5});
+    const std::size_t data = listed.find("data");
+    listed.insert(data, std::string("LIST\x03\x00\x00\x00"
+                                    "abc\0",
+                                    12));
+    const auto riffSize = static_cast<std::uint32_t>(listed.size() - 8);
+    for (int i = 0; i < 4; ++i) {
+        listed[4 + static_cast<std::size_t>(i)] = static_cast<char>((riffSize >> (8 * i)) & 0xFF);
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"16-bit stereo", MakeWav16(2, 44100, {1, 2, 3, 4, 5, 6, 7, 8})},
+        {"8-bit mono", MakeWav(test::kWavPcm, 8, 1, 11025, std::string("\x80\xFF\x00\x40\x01", 5))},
+        {"float mono", MakeWav(test::kWavFloat, 32, 1, 48000, std::string(12, '\0'))},
+        {"silence", test::MakeSilence(8000, 4000)},
+        {"cut short", cut},
+        {"odd chunk before the samples", listed},
+    };
+    for (const auto& c : cases) {
+        ExpectLengthAsDecoded(Bytes(c.bytes), c.name);
+    }
+    // Every sound the game ships.
+    Resources shipped({MB_BUILD_ASSETS_DIR});
+    int sounds = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(MB_BUILD_ASSETS_DIR) / "Sound")) {
+        if (entry.path().extension() != ".wav") {
+            continue;
+        }
+        const std::string path =
+            (entry.path().lexically_relative(MB_BUILD_ASSETS_DIR).parent_path() /
+             entry.path().stem())
+                .generic_string();
+        auto clip = shipped.LoadAudioClip(path);
+        ASSERT_NE(clip, nullptr) << path;
+        ExpectLengthAsDecoded(clip->Bytes(), path);
+        ++sounds;
+    }
+    EXPECT_GT(sounds, 0) << "no sounds under " << MB_BUILD_ASSETS_DIR;
+}
+
+TEST(AudioDecoderTest, AHeaderThatCannotTellLeavesTheLengthToTheDecoder) {
+    const std::string adpcm = MakeWav(2, 4, 1, 8000, std::string(64, '\0'));
+    const std::string noData = MakeWav16(1, 8000, {1, 2}).substr(0, 36);
+    const std::string noChannels = MakeWav(test::kWavPcm, 16, 0, 8000, std::string(8, '\0'));
+    for (const std::string& bytes : {adpcm, noData, noChannels, std::string("RIFF")}) {
+        EXPECT_EQ(AudioDecoder::ReadLength(Bytes(bytes), AudioFormat::Wav), nullptr);
+    }
+    std::ifstream ogg(kSoundFixtures / "Sound/tone.ogg", std::ios::binary);
+    const std::string oggBytes((std::istreambuf_iterator<char>(ogg)), {});
+    EXPECT_EQ(AudioDecoder::ReadLength(Bytes(oggBytes), AudioFormat::Ogg), nullptr);
+}
+
+TEST(AudioClipDecodeTest, ALengthOnlyLoaderGivesLengthsAndNoSamples) {
+    engine::testing::TempAssetRoot root;
+    root.Write("Sound/beep.wav", test::MakeSilence(16000, 8000));
+    Resources resources({root.Path()});
+    resources.SetSizesOnly(true);
+    auto clip = resources.LoadAudioClip("Sound/beep");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->Pcm(), nullptr);
+    EXPECT_FALSE(clip->Pcm()->HasSamples());
+    EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+    EXPECT_EQ(clip->Channels(), 1);
+}
+
+TEST(AudioClipDecodeTest, ADecodeAheadGivesTheSameSound) {
+    engine::testing::TempAssetRoot root;
+    root.Write("Sound/beep.wav", MakeWav16(1, 8000, {5, -5, 6, -6}));
+    Resources resources({root.Path()});
+    resources.SetDecodeSoundsAhead(true);
+    auto clip = resources.LoadAudioClip("Sound/beep");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->Pcm(), nullptr);
+    EXPECT_EQ(clip->Pcm()->samples, (std::vector<std::int16_t>{5, -5, 6, -6}));
+}
 
 TEST(AudioDecoderTest, OggVorbisDecodesToTheEncodedTone) {
     Resources resources({kSoundFixtures});

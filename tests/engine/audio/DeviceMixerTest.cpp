@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/DeviceMixer.h"
+#include "engine/audio/HeadlessMixer.h"
 #include "engine/audio/VoiceMix.h"
 #include "engine/core/Log.h"
 
@@ -153,6 +154,40 @@ TEST(DeviceMixerTest, SilentDriverPlaysVoices) {
     EXPECT_TRUE(mixer->IsVoicePlaying(voice));
     mixer->StopVoice(voice);
     EXPECT_FALSE(mixer->IsVoicePlaying(voice));
+}
+
+TEST(VoiceMixTest, AVoiceTakenOverGoesOnFromWhereItWas) {
+    VoiceMix mix(48000, 1);
+    auto pcm = Constant(48000, 1, 100, {1000});
+    mix.Start(3, pcm, 1.0f, false, 90);
+    EXPECT_EQ(mix.Position(3), 90);
+    Mix(mix, 10);
+    EXPECT_FALSE(mix.IsPlaying(3)) << "ten frames were left";
+    mix.Start(4, pcm, 1.0f, false, 100);
+    EXPECT_FALSE(mix.IsPlaying(4)) << "a voice already at its end does not start";
+    auto lengthOnly = std::make_shared<PcmBuffer>();
+    lengthOnly->sampleRate = 48000;
+    lengthOnly->channels = 1;
+    lengthOnly->lengthOnlyFrames = 100;
+    mix.Start(5, lengthOnly, 1.0f, false);
+    EXPECT_FALSE(mix.IsPlaying(5)) << "a sound without samples has nothing to mix";
+}
+
+// The windowed game plays its first frames on the headless mixer while the device opens.
+TEST(DeviceMixerTest, TheDeviceTakesOverTheHeadlessMixersVoices) {
+    HeadlessMixer headless;
+    const VoiceId music = headless.StartVoice(Constant(48000, 1, 48000 * 5, {100}), 0.5f, true);
+    const VoiceId shot = headless.StartVoice(Constant(48000, 1, 48000, {100}), 1.0f, false);
+    headless.Advance(0.25);
+    // The dummy driver stands in for a device; the default one may not exist here.
+    auto device = DeviceMixer::Open("dummy");
+    ASSERT_NE(device, nullptr);
+    device->Adopt(headless.TakeVoices());
+    EXPECT_EQ(headless.VoiceCount(), 0u);
+    EXPECT_TRUE(device->IsVoicePlaying(music));
+    EXPECT_TRUE(device->IsVoicePlaying(shot));
+    EXPECT_FLOAT_EQ(device->VoiceVolume(music), 0.5f);
+    EXPECT_GE(device->VoicePosition(shot), 12000) << "a quarter of a second in";
 }
 
 TEST(DeviceMixerTest, NoDeviceMeansNoMixerAndNoError) {

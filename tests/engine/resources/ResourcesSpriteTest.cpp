@@ -51,6 +51,33 @@ TEST(ResourcesSpriteTest, SinglePngIsOneSpriteOverTheWholeImage) {
     EXPECT_EQ(PixelAt(texture, 2, 1), (std::vector<std::uint8_t>{87, 88, 89, 255}));
 }
 
+TEST(ResourcesSpriteTest, ASizesOnlyLoaderReadsTheSizeAndDecodesNoPixels) {
+    TempAssetRoot root;
+    root.WritePng("Bg/wide.png", 5, 3, 4, TempAssetRoot::Pattern(5, 3, 4));
+    root.Write("Bg/broken.png", std::string("\x89PNG\r\n\x1A\nnot really", 18));
+    Resources resources({root.Path()});
+    resources.SetSizesOnly(true);
+    const auto sprite = resources.LoadSprite("Bg/wide");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->Width(), 5);
+    EXPECT_EQ(sprite->Height(), 3);
+    EXPECT_FALSE(sprite->GetTexture()->HasPixels());
+    EXPECT_EQ(resources.ImagesDecoded(), 0);
+    ScopedLogCapture log;
+    EXPECT_EQ(resources.LoadSprite("Bg/broken"), nullptr);
+    EXPECT_TRUE(log.Contains("broken.png")) << log.Text();
+}
+
+TEST(ResourcesSpriteTest, ReleasedPixelsLeaveTheSize) {
+    const Texture texture(std::vector<std::uint8_t>(2 * 2 * 4, 7), 2, 2, "two.png");
+    ASSERT_TRUE(texture.HasPixels());
+    texture.ReleasePixels();
+    EXPECT_FALSE(texture.HasPixels());
+    EXPECT_TRUE(texture.Pixels().empty());
+    EXPECT_EQ(texture.Width(), 2);
+    EXPECT_EQ(texture.Height(), 2);
+}
+
 TEST(ResourcesSpriteTest, UndecodableImagesAreReportedWithTheFile) {
     TempAssetRoot root;
     const std::string png = TempAssetRoot::EncodePng(4, 4, 4, TempAssetRoot::Pattern(4, 4, 4));

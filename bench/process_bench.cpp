@@ -1,0 +1,96 @@
+// The game as a whole process, as a player or a bot run meets it: cold start to the first frame
+// shown in a window, and a whole 90 s battle played by the
+// bot headless. Each iteration starts the program afresh.
+//
+// The first-frame run sets MB_EXIT_AFTER_FIRST_FRAME, so the program leaves right after its
+// first swap and the time is start-up alone (not the sound device closing at exit).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BenchFolder.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs the program with `arguments` and `extraEnv` ("NAME=value"), output discarded; its exit
+// status, or -1 when it could not start.
+int RunProgram(const std::vector<std::string>& arguments,
+               const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> args{MB_PROGRAM_PATH};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> env(extraEnv);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        env.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int started =
+        posix_spawn(&child, MB_PROGRAM_PATH, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+void BM_ColdStartToFirstFrame(benchmark::State& state) {
+    BenchFolder data;
+    // The game opens no window on SDL's offscreen driver (it runs headless there): this needs
+    // a display, such as Xvfb's (xvfb-run build/release/bench/process_bench).
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        state.SkipWithError("no display to open a window on (run under xvfb-run)");
+        return;
+    }
+    const std::vector<std::string> env{"MB_EXIT_AFTER_FIRST_FRAME=1"};
+    const std::vector<std::string> args{"--data-dir", data.Path().string(), "--seed", "1"};
+    // A returning player: the first run writes the files.
+    (void)RunProgram(args, env);
+    for (auto _ : state) {
+        if (RunProgram(args, env) != 0) {
+            state.SkipWithError("the program failed to start");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BotBattleProcess(benchmark::State& state) {
+    BenchFolder data;
+    const std::vector<std::string> args{
+        "--headless", "--autoplay", "--stage",    "20",
+        "--seed",     "1",          "--data-dir", data.Path().string()};
+    for (auto _ : state) {
+        if (RunProgram(args, {}) != 0) {
+            state.SkipWithError("the bot battle failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_BotBattleProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
