@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/battle/BattleReport.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/GameController.h"
 #include "game/battle/bot/BattleBot.h"
@@ -56,6 +57,7 @@ int AutoplayRun::Run(engine::Engine& engine, int stage, std::uint64_t seed, std:
     }
     report.goldAfter = SaveData::baseData->curGold;
     report.fuelAfter = SaveData::baseData->curFuel;
+    report.tanks = BattleReport::Current().ToJson();
     out << report.ToJson() << '\n';
     return 0;
 }

@@ -52,6 +52,7 @@ std::string BattleBot::Report::ToJson() const {
     line["goldAfter"] = goldAfter;
     line["fuelBefore"] = fuelBefore;
     line["fuelAfter"] = fuelAfter;
+    line["tanks"] = tanks;
     return line.dump();
 }
 

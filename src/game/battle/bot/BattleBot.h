@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/InputDriver.h"
 
 namespace engine {
@@ -34,6 +36,7 @@ class BattleBot {
         std::int64_t goldAfter = 0;
         int fuelBefore = 0;
         int fuelAfter = 0;
+        nlohmann::ordered_json tanks = nlohmann::ordered_json::array();  // the battle report
 
         /// One JSON line with every field.
         [[nodiscard]] std::string ToJson() const;
