@@ -127,10 +127,22 @@ int Play(Engine& engine, const ProgramOptions& options) {
     return 0;
 }
 
+// Removes the bot's scratch copy of the data folder when the run returns.
+struct ScratchRemoval {
+    const std::optional<std::filesystem::path>& folder;
+    ~ScratchRemoval() {
+        if (folder) {
+            std::error_code ignored;
+            std::filesystem::remove_all(*folder, ignored);
+        }
+    }
+};
+
 int Run(const ProgramOptions& options) {
     const std::filesystem::path dataDir =
         options.dataDir ? std::filesystem::path(*options.dataDir) : DataFolder::Default();
-    // The bot plays on a copy of the data folder, which goes when the run ends.
+    // The bot plays on a copy of the data folder, which goes when the run ends, however it
+    // ends; a copy left by a crashed or killed run goes at the next bot run.
     std::optional<std::filesystem::path> scratch;
     if (options.autoplay) {
         scratch = AutoplayRun::ScratchCopy(dataDir);
@@ -138,6 +150,7 @@ int Run(const ProgramOptions& options) {
             return 1;
         }
     }
+    const ScratchRemoval removal{scratch};
     if (!DataFolder::Use(scratch ? *scratch : dataDir)) {
         return 1;
     }
@@ -183,7 +196,8 @@ int Run(const ProgramOptions& options) {
                 status = Screenshot(engine, shot);
             }
         } else if (options.autoplay) {
-            status = AutoplayRun::Run(engine, *options.stage, seed, std::cout);
+            status = AutoplayRun::Run(engine, *options.stage, seed,
+                                      BotLoadout{options.deck, options.tankLevel}, std::cout);
         } else if (options.stage && !StageStart::Start(*options.stage)) {
             status = 1;
         } else if (options.screenshot) {
@@ -198,10 +212,6 @@ int Run(const ProgramOptions& options) {
     }
     PrefsStore::SetInstance(nullptr);
     Resources::SetInstance(nullptr);
-    if (scratch) {
-        std::error_code ignored;
-        std::filesystem::remove_all(*scratch, ignored);
-    }
     return status;
 }
 

@@ -285,6 +285,8 @@ void MyTankController::OnEventTankReinforce(int tankIndex) {
             holder->ReinforceTank();
         }
     }
+    // A reinforced shield tank's stronger aura reaches the tanks already beside it.
+    SpreadBuffs();
 }
 
 void MyTankController::EnemyTankDead(EnemyTank* deadEnemyTank) {
@@ -454,6 +456,8 @@ void MyTankController::MoveNearestPlaceFinish(TankBlock* moveTankBlock) {
             dragged->TankDead();
             moveTankBlock->OutputTank(false);
             nearest->UpgradeTanksPlace();
+            // A merged shield tank's stronger aura reaches the tanks already beside it.
+            SpreadBuffs();
             Del_TankSelected(nullptr);
             Del_TankMerge(kind);
         } else {

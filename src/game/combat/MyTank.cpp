@@ -355,18 +355,24 @@ engine::FrameTask MyTank::AttackCycle() {
         if (intervalTimer < _attackSpeed - kIntervalLead) {
             continue;
         }
-        intervalTimer = 0;
+        // A due shot waits for a target rather than being lost: it goes as soon as one is there.
         if (_targetTank.Get() == nullptr) {
             continue;
         }
+        intervalTimer = 0;
         co_await WindUp();
-        if (EnemyTank* target = _targetTank.Get()) {
+        EnemyTank* target = _targetTank.Get();
+        if (target == nullptr && _tankRange != nullptr) {
+            // Lost during the wind-up: the search chooses at once, and the shot goes to the
+            // enemy it finds.
+            _tankRange->SearchTarget();
+            target = _targetTank.Get();
+        }
+        if (target != nullptr) {
             if (const std::optional<std::int32_t> damage = ShotDamage()) {
                 FireAt(*target, *damage);
             }
             FaceTarget(*target, lastAngle);
-        } else if (_tankRange != nullptr) {
-            _tankRange->SearchTarget();
         }
         engine::ScaleTween::ScaleTo(GetObject(), engine::Vec3::One(), kWindUpSeconds);
     }
@@ -411,10 +417,14 @@ void MyTank::OnEventBuffList(const std::vector<TankBlock*>& blockList) {
         const float value = CustomUtils::Utils::GetBuffValue(_tankInfo);
         BuffData buff(BULLET_TYPE::BUFF_ATTACK, target, value, 0);
         if (std::vector<BuffData>* list = target->dic_Buff.find(giver)) {
-            const bool filed = std::any_of(list->begin(), list->end(), [&](const BuffData& b) {
+            // Filed before: it takes this tank's value now (stronger after a merge or a
+            // reinforcement), still once per giver.
+            auto filed = std::find_if(list->begin(), list->end(), [&](const BuffData& b) {
                 return b.bulletType == buff.bulletType;
             });
-            if (!filed) {
+            if (filed != list->end()) {
+                filed->buffValue = buff.buffValue;
+            } else {
                 list->push_back(std::move(buff));
             }
         } else {
