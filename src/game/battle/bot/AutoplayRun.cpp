@@ -14,16 +14,24 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/app/SceneController.h"
 #include "game/battle/BattleReport.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/GameController.h"
 #include "game/battle/bot/BattleBot.h"
 #include "game/battle/bot/StageStart.h"
+#include "game/data/ConstValue.h"
 #include "game/player/SaveData.h"
+#include "game/ui/PopupBase.h"
+#include "game/ui/PopupController.h"
 
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
+// Frames the world map gets to settle before the next battle starts from it.
+constexpr int kSettleFrames = 30;
+// More popups than a battle result ever stacks.
+constexpr int kPopupLimit = 8;
 // Scratch copies are named "merge-brigade-autoplay-<process id>-<random number>".
 constexpr const char* kScratchPrefix = "merge-brigade-autoplay-";
 // Copies without a process id are swept once they are this old.
@@ -63,6 +71,34 @@ int AutoplayRun::Run(engine::Engine& engine, int stage, std::uint64_t seed,
         engine::Log::Error("AutoplayRun: " + error);
         return 1;
     }
+    const std::optional<BattleBot::Report> report = PlayBattle(engine, stage, seed, 0);
+    if (!report) {
+        return 1;
+    }
+    out << report->ToJson() << '\n';
+    return 0;
+}
+
+std::optional<BattleBot::Report> AutoplayRun::PlayBattle(engine::Engine& engine, int stage,
+                                                         std::uint64_t seed, int deck) {
+    // A battle after another one goes by the world map, as a player's does.
+    int frames = 0;
+    if (GameController::instance != nullptr && SceneController::Instance() != nullptr) {
+        // The result popup (and a level-up over it) is closed, as its claim button does.
+        for (int guard = 0; PopupController::instance != nullptr && guard < kPopupLimit; ++guard) {
+            PopupBase* open = PopupController::instance->CurPopupOpen();
+            if (open == nullptr) {
+                break;
+            }
+            open->ClosePopup(false);
+        }
+        SceneController::Instance()->MoveScene(ConstValue::SCENENAME::WorldScene);
+        while (GameController::instance != nullptr && frames < kFrameLimit) {
+            engine.RunFrames(1, kStep);
+            ++frames;
+        }
+        engine.RunFrames(kSettleFrames, kStep);
+    }
     GameController::fixedSeed = seed;
     BattleBot::Report report;
     report.stage = stage;
@@ -71,12 +107,11 @@ int AutoplayRun::Run(engine::Engine& engine, int stage, std::uint64_t seed,
         report.goldBefore = SaveData::baseData->curGold;
         report.fuelBefore = SaveData::baseData->curFuel;
     }
-    if (!StageStart::Start(stage, 0)) {
+    if (!StageStart::Start(stage, deck)) {
         GameController::fixedSeed.reset();
-        return 1;
+        return std::nullopt;
     }
     BattleBot bot(engine);
-    int frames = 0;
     while (!bot.Finished() && frames < kFrameLimit) {
         bot.Step();
         engine.RunFrames(1, kStep);
@@ -87,7 +122,7 @@ int AutoplayRun::Run(engine::Engine& engine, int stage, std::uint64_t seed,
     if (!bot.Finished() || game == nullptr) {
         engine::Log::Error("AutoplayRun: stage " + std::to_string(stage) + " did not end within " +
                            std::to_string(kFrameLimit) + " frames");
-        return 1;
+        return std::nullopt;
     }
     report.win = game->gameState() == GameController::E_GAMESTATE::E_SUC;
     report.stars = report.win ? game->lastStar() : 0;
@@ -100,8 +135,7 @@ int AutoplayRun::Run(engine::Engine& engine, int stage, std::uint64_t seed,
     report.goldAfter = SaveData::baseData->curGold;
     report.fuelAfter = SaveData::baseData->curFuel;
     report.tanks = BattleReport::Current().ToJson();
-    out << report.ToJson() << '\n';
-    return 0;
+    return report;
 }
 
 std::optional<std::filesystem::path> AutoplayRun::ScratchCopy(const std::filesystem::path& folder) {
