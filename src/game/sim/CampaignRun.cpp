@@ -42,6 +42,7 @@ nlohmann::ordered_json CampaignRun::Battle::ToJson() const {
     line["stage"] = stage;
     line["chapter"] = chapter;
     line["attempt"] = attempt;
+    line["replay"] = replay;
     line["win"] = win;
     line["stars"] = stars;
     line["deck"] = deck;
@@ -60,6 +61,7 @@ CampaignRun::Battle CampaignRun::Battle::FromJson(const nlohmann::json& line) {
     battle.stage = line.at("stage").get<int>();
     battle.chapter = line.at("chapter").get<int>();
     battle.attempt = line.at("attempt").get<int>();
+    battle.replay = line.at("replay").get<bool>();
     battle.win = line.at("win").get<bool>();
     battle.stars = line.at("stars").get<int>();
     battle.deck = line.at("deck").get<std::vector<int>>();
@@ -81,6 +83,25 @@ int CampaignRun::NextStage() const {
         return 1;
     }
     return user->clearedStage() + 2;  // stage numbers count from 1, indexes from 0
+}
+
+int CampaignRun::ReplayStage() const {
+    const UserInfo* user = MainController::instance->userInfo();
+    const DataTable& tables = *TableController::instance->dataTable;
+    for (const auto& [index, stars] : user->stageClearInfo()) {
+        const StageData* row = tables.dic_StageData.find(index);
+        if (stars >= 3 || row == nullptr || row->rewardPiece_star3 != 0 ||
+            row->rewardTank_star3 <= 0) {
+            continue;
+        }
+        const InvenTankData* kind = SaveData::invenData->GetInvenData(row->rewardTank_star3);
+        const auto replayed = _replays.find(index + 1);
+        if ((kind == nullptr || !kind->isGain) &&
+            (replayed == _replays.end() || replayed->second < kMaxReplays)) {
+            return index + 1;
+        }
+    }
+    return 0;
 }
 
 void CampaignRun::ClaimDailyGift() {
@@ -190,13 +211,25 @@ bool CampaignRun::Play(const std::function<void(const Battle&)>& onBattle) {
             upgradeGold += BuyUpgrades();
             ChooseDeck();
             while (SaveData::baseData->curFuel >= ConstValue::FUEL_VALUE_PER_STAGE) {
-                const int stage = NextStage();
+                const int farm = _farmNext ? NextStage() - 1 : 0;
+                const int replay = farm > 0 ? 0 : ReplayStage();
+                const int stage = farm > 0 ? farm : replay > 0 ? replay : NextStage();
+                _farmNext = false;
                 if (stage > _settings.stages) {
                     return true;
                 }
-                attempt = stage == attemptStage ? attempt + 1 : 1;
-                attemptStage = stage;
                 Battle battle;
+                if (farm > 0) {
+                    battle.replay = true;
+                    battle.attempt = 1;
+                } else if (replay > 0) {
+                    battle.replay = true;
+                    battle.attempt = ++_replays[replay];
+                } else {
+                    attempt = stage == attemptStage ? attempt + 1 : 1;
+                    attemptStage = stage;
+                    battle.attempt = attempt;
+                }
                 battle.day = day;
                 battle.sitting = static_cast<int>(sitting);
                 battle.stage = stage;
@@ -204,7 +237,6 @@ bool CampaignRun::Play(const std::function<void(const Battle&)>& onBattle) {
                         TableController::instance->dataTable->dic_StageData.find(stage - 1)) {
                     battle.chapter = row->chapter;
                 }
-                battle.attempt = attempt;
                 battle.deck = *SaveData::invenData->decklist.find(0);
                 for (const int kind : battle.deck) {
                     battle.deckLevels.push_back(SaveData::invenData->GetInvenData(kind)->level);
@@ -226,6 +258,7 @@ bool CampaignRun::Play(const std::function<void(const Battle&)>& onBattle) {
                 battle.stars = report->stars;
                 battle.tanks = report->tanks;
                 battle.goldEarned = SaveData::baseData->curGold - goldBefore;
+                _farmNext = !battle.replay && !battle.win && battle.attempt >= kFarmAfter;
                 ChooseDeck();
                 upgradeGold += BuyUpgrades();
                 ChooseDeck();

@@ -56,6 +56,7 @@ CampaignSummary::CampaignSummary(std::string profile,
     std::map<int, Gathered> byStage;
     std::map<int, std::vector<double>> chapterDays;
     std::vector<double> battles;
+    std::vector<double> replayed;
     std::vector<double> earned;
     std::vector<double> upgrades;
     std::vector<double> finalGold;
@@ -63,12 +64,17 @@ CampaignSummary::CampaignSummary(std::string profile,
         std::map<int, int> lastStageDay;  // chapter -> day its last cleared stage was cleared
         std::map<int, int> lastStage;
         double runEarned = 0;
+        double replays = 0;
         double runUpgrades = 0;
         int played = 0;
         for (const CampaignRun::Battle& battle : run) {
             ++played;
             runEarned += static_cast<double>(battle.goldEarned);
             runUpgrades += static_cast<double>(battle.upgradeGold);
+            if (battle.replay) {
+                replays += 1;
+                continue;
+            }
             Gathered& stage = byStage[battle.stage];
             stage.chapter = battle.chapter;
             if (battle.attempt == 1) {
@@ -93,6 +99,7 @@ CampaignSummary::CampaignSummary(std::string profile,
             chapterDays[chapter].push_back(day);
         }
         battles.push_back(played);
+        replayed.push_back(replays);
         earned.push_back(runEarned);
         upgrades.push_back(runUpgrades);
         finalGold.push_back(run.empty() ? 0 : static_cast<double>(run.back().gold));
@@ -122,6 +129,7 @@ CampaignSummary::CampaignSummary(std::string profile,
         _stages.push_back(row);
     }
     _battles = Mean(battles);
+    _replays = Mean(replayed);
     _goldEarned = Mean(earned);
     _upgradeGold = Mean(upgrades);
     _finalGold = Mean(finalGold);
@@ -149,7 +157,9 @@ void CampaignSummary::WriteTable(std::ostream& out) const {
     for (const auto& [chapter, day] : _chapterEndDay) {
         out << "- chapter " << chapter << " ends on day " << Fixed(day, 1) << " (median)\n";
     }
-    out << "- battles per campaign: " << Fixed(_battles, 1) << "\n";
+    out << "- battles per campaign: " << Fixed(_battles, 1) << ", of which replays of cleared "
+        << "stages (for a three-star tank, or farming after three losses): " << Fixed(_replays, 1)
+        << "\n";
     out << "- gold from battles and their rewards: " << Fixed(_goldEarned, 0)
         << "; spent on upgrades: " << Fixed(_upgradeGold, 0)
         << "; saved at the end: " << Fixed(_finalGold, 0) << " (means per campaign)\n";

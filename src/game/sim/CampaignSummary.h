@@ -45,6 +45,7 @@ class CampaignSummary {
     std::map<int, double> _chapterEndDay;
     std::map<int, std::int64_t> _damageByKind;
     double _battles = 0;      // mean battles per campaign
+    double _replays = 0;      // mean replays of cleared stages per campaign
     double _goldEarned = 0;   // mean gold paid in by battles, rewards and gifts are apart
     double _upgradeGold = 0;  // mean gold spent on upgrades
     double _finalGold = 0;
