@@ -165,7 +165,7 @@ CHAPTERS = 3
 # Total enemy HP a stage schedules: geometric from the first to the last stage of a chapter.
 # A new chapter starts a little below where the last one ended.
 # Each chapter starts a little above where the last one ended (its monsters are new).
-CHAPTER_HP = {1: (2000, 15000), 2: (16000, 40000), 3: (42000, 75000)}
+CHAPTER_HP = {1: (2500, 25000), 2: (27000, 70000), 3: (75000, 160000)}
 # Enemies may enter until second 60; the last waves are the largest.
 LAST_WAVE_SECOND = 60
 LATE_WAVE_WEIGHT = 1.5
@@ -187,8 +187,8 @@ def wave_seconds(chapter):
 
 MAX_USER_LEVEL = 30
 # (pieces, gold) to reach levels 2..10.
-TANK_PIECE = [(3, 6000), (5, 15000), (8, 30000), (12, 60000), (18, 100000), (25, 160000),
-              (34, 240000), (45, 360000), (60, 540000)]
+TANK_PIECE = [(3, 6000), (6, 15000), (10, 30000), (15, 60000), (22, 100000), (30, 160000),
+              (40, 240000), (55, 360000), (70, 540000)]
 
 # Random tank-piece draws: index -> 14 weights in kind order.
 RANDOM_PIECE = {
@@ -198,7 +198,7 @@ RANDOM_PIECE = {
 }
 
 # Reward-piece ranges: four sizes for each tank kind; index = size * 14 + kind + 1.
-PIECE_SIZES = [(2, 4), (3, 6), (4, 8), (6, 12)]
+PIECE_SIZES = [(1, 3), (2, 5), (3, 7), (6, 12)]
 
 
 def reward_piece_index(size, kind):
