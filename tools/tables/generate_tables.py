@@ -165,7 +165,7 @@ CHAPTERS = 3
 # Total enemy HP a stage schedules: geometric from the first to the last stage of a chapter.
 # A new chapter starts a little below where the last one ended.
 # Each chapter starts a little above where the last one ended (its monsters are new).
-CHAPTER_HP = {1: (2500, 25000), 2: (27000, 70000), 3: (75000, 160000)}
+CHAPTER_HP = {1: (3000, 32000), 2: (33000, 55000), 3: (57000, 100000)}
 # Enemies may enter until second 60; the last waves are the largest.
 LAST_WAVE_SECOND = 60
 LATE_WAVE_WEIGHT = 1.5
