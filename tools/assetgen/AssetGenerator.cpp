@@ -13,11 +13,13 @@
 #include "BackgroundArt.h"
 #include "Catalog.h"
 #include "EffectArt.h"
+#include "GuideArt.h"
 #include "MonsterArt.h"
 #include "MusicArt.h"
 #include "SoundArt.h"
 #include "TankArt.h"
 #include "UiArt.h"
+#include "WorldRoads.h"
 
 namespace assetgen {
 
@@ -36,18 +38,33 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
     };
 
     // World map pages: the base and the sky at the ends are the largest pictures.
+    // The stage pages repeat the page template's layout groups; the road follows them.
+    const std::vector<std::vector<Vec2>> roads = ReadWorldRoads(_options.assets);
+    const auto chapterOf = [&names](std::size_t page) {
+        return page < names.worldPages.size() ? std::max(names.worldPages[page].index, 1) : 1;
+    };
     for (std::size_t page = 0; page < names.worldPages.size(); ++page) {
         const WorldPage row = names.worldPages[page];
         const bool first = page == 0;
         const bool last = page + 1 == names.worldPages.size();
         const std::string path = catalog::WorldPageBackground(static_cast<int>(page));
-        add(path, [png, path, row, first, last] {
+        const std::vector<Vec2> slots =
+            roads.empty() || page == 0 ? std::vector<Vec2>{} : roads[(page - 1) % roads.size()];
+        const int below = first ? chapterOf(page) : chapterOf(page - 1);
+        const int above =
+            last || names.worldPages[page + 1].endmap ? chapterOf(page) : chapterOf(page + 1);
+        add(path, [png, path, row, first, last, slots, below, above] {
             // Pages without stages at the ends of the map are the base and the open sky.
-            return png(path, row.endmap && first ? BackgroundArt::BasePage()
-                             : row.endmap && last
-                                 ? BackgroundArt::SkyPage()
-                                 : BackgroundArt::WorldPage(std::max(row.index, 1)));
+            return png(path, row.endmap && first  ? BackgroundArt::BasePage()
+                             : row.endmap && last ? BackgroundArt::SkyPage()
+                                                  : BackgroundArt::WorldPage(std::max(row.index, 1),
+                                                                             slots, below, above));
         });
+    }
+    // The guide's pictures, one per page.
+    for (int page = 1; page <= GuideArt::kPages; ++page) {
+        const std::string path = "Guide/guide_" + std::to_string(page);
+        add(path, [png, path, page] { return png(path, GuideArt::Page(page)); });
     }
     for (const std::string_view name : catalog::kMusic) {
         const std::string path = catalog::Music(name);

@@ -51,7 +51,10 @@ const std::vector<std::string>& CommonUiSprites() {
         "common_frame_select", "common_bar_bg", "common_bar_fill", "common_slider_handle",
         "common_toggle_on", "common_toggle_off", "common_star", "common_star_empty",
         "common_noti_dot", "common_cell", "common_range", "common_select", "common_class_bg",
-        "common_cloud", "common_white", "common_shadow", "common_block"};
+        "common_cloud", "common_white", "common_shadow", "common_block",
+        // The leaderboard's board and the local advert.
+        "common_medal_gold", "common_medal_silver", "common_medal_bronze", "common_board_row",
+        "common_ad_burst"};
     return names;
 }
 

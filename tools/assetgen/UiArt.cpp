@@ -283,6 +283,45 @@ Image Star(bool filled) {
     return s.image;
 }
 
+// A rank medal: a ribbon behind a rimmed disc of the metal's colour.
+Image Medal(const Color& metal) {
+    Sheet s(112, 112);
+    Canvas& c = s.canvas;
+    for (const float side : {-1.0f, 1.0f}) {
+        Bold(c,
+             Shape::Polygon({{side * 8, -6}, {side * 30, -6}, {side * 20, -52}, {side * 2, -40}}),
+             Paint::Shaded(side < 0 ? Hex(0xE53950) : Hex(0x3F8EE8), 3), 2.5f);
+    }
+    Bold(c, Shape::Circle({0, 10}, 40), Paint::Radial({-12, -4}, 60, Lighter(metal, 0.35f), metal),
+         3.5f);
+    c.Fill(Shape::Circle({0, 10}, 31).Shell(2.5f), Darker(metal, 0.25f));
+    c.Fill(Shape::Ellipse({-14, -6}, {9, 5}).Rotated(-35, {-14, -6}), WithAlpha(kWhite, 0.55f));
+    return s.image;
+}
+
+// A line of the leaderboard: a light strip with a darker rim.
+Image BoardRow() {
+    Sheet s(420, 64);
+    s.canvas.Fill(Shape::Box({0, 0}, {206, 28}, 22), Hex(0xE8B96A));
+    s.canvas.Fill(Shape::Box({0, 1}, {202, 24}, 19), Paint::Vertical(Hex(0xFFFDF6), Hex(0xFBEFD2)));
+    return s.image;
+}
+
+// The advert's picture behind its tank: sun rays in two warm colours fading at the rim.
+Image AdBurst() {
+    Sheet s(384, 384);
+    Canvas& c = s.canvas;
+    c.Fill(Shape::Circle({0, 0}, 186), Paint::Radial({0, 0}, 186, Hex(0xFFD75E), Hex(0xF5A623)));
+    const Shape first = Shape::Polygon({{0, 0}, {-34, -190}, {34, -190}});
+    Shape ray = first;
+    for (int i = 1; i < 8; ++i) {
+        ray = ray.Union(first.Rotated(45.0f * static_cast<float>(i), {0, 0}));
+    }
+    c.Fill(ray.Intersect(Shape::Circle({0, 0}, 186)), WithAlpha(Hex(0xFFF3C4), 0.75f));
+    c.Fill(Shape::Circle({0, 0}, 186).Shell(6), WithAlpha(Hex(0xE07B1A), 0.8f));
+    return s.image;
+}
+
 Image Cloud(int w, int h) {
     Image image(w, h);
     Canvas c(image, {0, 0}, 1.0f);
@@ -373,6 +412,16 @@ Image UiArt::Sprite(std::string_view name) {
                               Paint::Glossy(Hex(0xFFFFFF), 4), kLine, 2.5f);
         return s.image;
     }
+    if (name == "common_medal_gold")
+        return Medal(Hex(0xF6C344));
+    if (name == "common_medal_silver")
+        return Medal(Hex(0xB8C2CC));
+    if (name == "common_medal_bronze")
+        return Medal(Hex(0xC98A4E));
+    if (name == "common_board_row")
+        return BoardRow();
+    if (name == "common_ad_burst")
+        return AdBurst();
     if (name == "common_star")
         return Star(true);
     if (name == "common_star_empty")

@@ -71,6 +71,10 @@ void DeviceMixer::Fill(void* self, std::uint8_t* stream, int bytes) {
     auto* mixer = static_cast<DeviceMixer*>(self);
     const int frames = bytes / static_cast<int>(sizeof(float)) / mixer->_deviceChannels;
     auto* out = reinterpret_cast<float*>(stream);
+    if (mixer->Paused()) {
+        SDL_memset(stream, 0, static_cast<std::size_t>(bytes));
+        return;
+    }
     if (mixer->_deviceChannels == mixer->_mix.Channels()) {
         mixer->_mix.Mix(out, frames);
         return;

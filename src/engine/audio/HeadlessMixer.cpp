@@ -70,7 +70,7 @@ std::vector<VoiceId> HeadlessMixer::Voices() const {
 }
 
 void HeadlessMixer::Advance(double realSeconds) {
-    if (!(realSeconds > 0) || !std::isfinite(realSeconds)) {
+    if (!(realSeconds > 0) || !std::isfinite(realSeconds) || Paused()) {
         return;
     }
     for (Voice& v : _voices) {

@@ -7,6 +7,7 @@
 // unknown or finished voice does nothing and reports "not playing".
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,11 @@ class Mixer {
     /// driven by the sound device ignores it; the headless one plays on by that much.
     virtual void Advance(double realSeconds) = 0;
 
+    /// Holds every voice where it is (the output is silent) until resumed; voices started
+    /// meanwhile wait too. A full-screen advert pauses the game's sound this way.
+    void SetPaused(bool paused) { _paused.store(paused, std::memory_order_relaxed); }
+    [[nodiscard]] bool Paused() const { return _paused.load(std::memory_order_relaxed); }
+
     /// The installed mixer, or (logged once) a process-wide HeadlessMixer.
     [[nodiscard]] static Mixer& Instance();
     /// Installs `mixer` (not owned; it must outlive its installation); nullptr uninstalls.
@@ -60,6 +66,10 @@ class Mixer {
   protected:
     /// A fresh id, never handed out before in this run.
     [[nodiscard]] static VoiceId NewVoiceId();
+
+  private:
+    // Read by the sound device's thread.
+    std::atomic<bool> _paused{false};
 };
 
 }  // namespace engine

@@ -108,6 +108,7 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> componen
     Component* raw = component.get();
     raw->_object = this;
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     raw->RefreshState();
     return raw;
 }
@@ -171,6 +172,7 @@ void SceneObject::RunDestroyCallbacks() {
 }
 
 void SceneObject::RemoveDestroyedComponents() {
+    ++_componentsVersion;
     std::erase_if(_components, [](const std::unique_ptr<Component>& c) {
         if (c->_destroyed) {
             c->_lifetime.End();

@@ -6,6 +6,7 @@
 // the frame: until then the object stays in the tree and can still be looked up.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,8 @@ class SceneObject {
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const {
         return _components;
     }
+    /// Changes whenever a component is added or removed (for caches of what the object has).
+    [[nodiscard]] std::uint32_t ComponentsVersion() const { return _componentsVersion; }
 
   private:
     friend class Transform;
@@ -103,6 +106,7 @@ class SceneObject {
     Scene* _scene;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
+    std::uint32_t _componentsVersion = 0;
     Lifetime _lifetime;  // last member: it ends first, before the children and components go
 };
 

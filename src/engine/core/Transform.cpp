@@ -2,6 +2,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <string>
 
@@ -26,14 +27,42 @@ std::size_t IndexIn(const std::vector<std::unique_ptr<SceneObject>>& list,
 
 Transform::~Transform() = default;
 
+namespace {
+
+std::atomic<std::uint64_t>& StampCounter() {
+    static std::atomic<std::uint64_t> counter{0};
+    return counter;
+}
+
+}  // namespace
+
+std::uint64_t Transform::NextStamp() {
+    // Only the main thread edits the tree; relaxed order is enough for a monotonic counter.
+    return StampCounter().fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t Transform::LatestStamp() {
+    return StampCounter().load(std::memory_order_relaxed);
+}
+
+std::uint64_t Transform::ChangedAt() const {
+    std::uint64_t latest = 0;
+    for (const Transform* t = this; t != nullptr; t = t->_parent) {
+        latest = std::max(latest, t->_stamp);
+    }
+    return latest;
+}
+
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
     _localEuler = degrees;
     _localRotation = Quat::FromEuler(degrees);
+    Touch();
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
     _localRotation = rotation;
     _localEuler = rotation.ToEuler();
+    Touch();
 }
 
 Vec3 Transform::Position() const {
@@ -42,6 +71,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
     _localPosition = _parent != nullptr ? _parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quat Transform::Rotation() const {
@@ -158,6 +188,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     oldList.erase(oldList.begin() + static_cast<std::ptrdiff_t>(at));
 
     _parent = parent;
+    Touch();
     if (parent != nullptr) {
         parent->_children.push_back(std::move(self));
         if (&parent->GetObject().GetScene() != &_object.GetScene()) {
@@ -172,6 +203,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         SetRotation(worldRotation);
         _localScale =
             parent != nullptr ? Vec3::InverseScale(worldScale, parent->LossyScale()) : worldScale;
+        Touch();
     }
     _object.RefreshActivation();
 }

@@ -3,9 +3,14 @@
 // A transform owns its children's objects. World values are composed from the parents on
 // request (position = parent.TransformPoint(local position)); nothing is cached, so a change
 // anywhere up the tree is seen at once.
+//
+// Every change of local values or of the parent takes a fresh stamp from one process-wide
+// counter. A cache of something derived from world values (a trigger area's world shape) stays
+// valid while no transform from this one up to the root has a stamp newer than the cache.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -27,14 +32,20 @@ class Transform {
 
     // Local values, relative to the parent.
     [[nodiscard]] Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 position) { _localPosition = position; }
+    void SetLocalPosition(Vec3 position) {
+        _localPosition = position;
+        Touch();
+    }
     /// Degrees, applied Z then X then Y.
     [[nodiscard]] Vec3 LocalEulerAngles() const { return _localEuler; }
     void SetLocalEulerAngles(Vec3 degrees);
     [[nodiscard]] Quat LocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quat rotation);
     [[nodiscard]] Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vec3 scale) { _localScale = scale; }
+    void SetLocalScale(Vec3 scale) {
+        _localScale = scale;
+        Touch();
+    }
 
     // World values.
     [[nodiscard]] Vec3 Position() const;
@@ -72,12 +83,24 @@ class Transform {
     void SetParent(Transform* parent, bool keepWorld = true);
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
+    // Change stamps.
+    /// A stamp newer than every stamp given so far; caches take one when they fill.
+    [[nodiscard]] static std::uint64_t NextStamp();
+    /// The newest stamp given so far (unchanged means no transform anywhere has changed).
+    [[nodiscard]] static std::uint64_t LatestStamp();
+    /// The newest stamp of this transform and its ancestors: the last time this one's world
+    /// values may have changed.
+    [[nodiscard]] std::uint64_t ChangedAt() const;
+
   private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;
 
+    void Touch() { _stamp = NextStamp(); }
+
     SceneObject& _object;
+    std::uint64_t _stamp = NextStamp();
     Transform* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     Vec3 _localPosition;

@@ -39,6 +39,7 @@ void BoxArea::SetSize(Vec2 size) {
         return;
     }
     _size = size;
+    TouchShape();
 }
 
 WorldShape BoxArea::PlaceShape(Vec2 centre, Vec3 lossyScale, Vec2 axisX) const {

@@ -27,6 +27,7 @@ void CircleArea::SetRadius(float radius) {
         return;
     }
     _radius = radius;
+    TouchShape();
 }
 
 WorldShape CircleArea::PlaceShape(Vec2 centre, Vec3 lossyScale, Vec2 /*axisX*/) const {

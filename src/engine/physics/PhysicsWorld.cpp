@@ -1,4 +1,4 @@
-// Registration of trigger areas, the contact step (sweep and prune, then exact tests) and the
+// Registration of trigger areas, the contact step (grid candidates, then exact tests) and the
 // overlap and ray queries.
 #include "engine/physics/PhysicsWorld.h"
 
@@ -105,6 +105,8 @@ void PhysicsWorld::Register(TriggerArea& area) {
     _slots.push_back(slot);
     area._world = this;
     area._serial = slot.serial;
+    _slotsChanged = true;
+    _gridDirty = true;
 }
 
 void PhysicsWorld::Unregister(TriggerArea& area) {
@@ -114,8 +116,10 @@ void PhysicsWorld::Unregister(TriggerArea& area) {
     const std::size_t index = FindSlot(area._serial);
     if (index != kNoSlot) {
         _slots[index].area = nullptr;
-        _slots[index].live = false;
+        _slots[index].placed = false;
         ++_vacant;
+        _slotsChanged = true;
+        _gridDirty = true;
     }
     area._world = nullptr;
     area._serial = 0;
@@ -127,6 +131,7 @@ void PhysicsWorld::Compact() {
     }
     std::erase_if(_slots, [](const Slot& slot) { return slot.area == nullptr; });
     _vacant = 0;
+    _gridDirty = true;
 }
 
 std::size_t PhysicsWorld::FindSlot(std::uint64_t serial) const {
@@ -137,18 +142,6 @@ std::size_t PhysicsWorld::FindSlot(std::uint64_t serial) const {
         return kNoSlot;
     }
     return static_cast<std::size_t>(it - _slots.begin());
-}
-
-TriggerArea* PhysicsWorld::AreaInPlay(std::uint64_t serial) const {
-    const std::size_t index = FindSlot(serial);
-    if (index == kNoSlot) {
-        return nullptr;
-    }
-    TriggerArea* area = _slots[index].area;
-    if (area == nullptr || !area->IsActiveAndEnabled() || AwaitingDestruction(*area)) {
-        return nullptr;
-    }
-    return area;
 }
 
 std::vector<TriggerArea*> PhysicsWorld::Areas() const {
@@ -162,67 +155,75 @@ std::vector<TriggerArea*> PhysicsWorld::Areas() const {
     return areas;
 }
 
+bool PhysicsWorld::InPlay(const Slot& slot) const {
+    return slot.area != nullptr && slot.placed && !AwaitingDestruction(*slot.area);
+}
+
 void PhysicsWorld::Sync() {
+    if (!_slotsChanged && Transform::LatestStamp() == _syncedStamp) {
+        return;  // no transform or area changed anywhere since the last sync
+    }
+    const std::uint64_t now = Transform::NextStamp();
     for (Slot& slot : _slots) {
-        slot.live = slot.area != nullptr && !AwaitingDestruction(*slot.area);
-        if (slot.live) {
+        if (slot.area == nullptr) {
+            continue;
+        }
+        if (!slot.placed || slot.area->ShapeChangedAt() > slot.syncedAt) {
             slot.shape = slot.area->ComputeWorldShape();
+            slot.syncedAt = now;
+            slot.placed = true;
+            _gridDirty = true;
+        }
+    }
+    _syncedStamp = Transform::LatestStamp();
+    _slotsChanged = false;
+}
+
+void PhysicsWorld::EnsureGrid() {
+    if (!_gridDirty) {
+        return;
+    }
+    _gridBounds.resize(_slots.size());
+    _gridInclude.resize(_slots.size());
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        const Slot& slot = _slots[i];
+        _gridInclude[i] = slot.area != nullptr && slot.placed ? 1 : 0;
+        _gridBounds[i] = {slot.shape.Min(), slot.shape.Max()};
+    }
+    _grid.Build(_gridBounds, _gridInclude, WorldShape::kTouchSlop);
+    _gridDirty = false;
+}
+
+void PhysicsWorld::RefreshStepFlags() {
+    _inPlay.resize(_slots.size());
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
+        _inPlay[i] = InPlay(slot) ? 1 : 0;
+        if (slot.area == nullptr) {
+            continue;
+        }
+        if (!slot.listensKnown ||
+            slot.componentsVersion != slot.area->GetObject().ComponentsVersion()) {
+            RefreshListeners(slot);
         }
     }
 }
 
 void PhysicsWorld::FindTouchingPairs(std::vector<Pair>& out) {
     out.clear();
-    // Sweep along the axis on which the areas' centres are most spread: fewer false candidates.
-    double sum[2] = {0, 0};
-    double sumSquares[2] = {0, 0};
-    std::size_t count = 0;
-    for (const Slot& slot : _slots) {
-        if (slot.live) {
-            const Vec2 c = slot.shape.Centre();
-            sum[0] += c.x;
-            sum[1] += c.y;
-            sumSquares[0] += static_cast<double>(c.x) * c.x;
-            sumSquares[1] += static_cast<double>(c.y) * c.y;
-            ++count;
-        }
-    }
-    if (count < 2) {
-        return;
-    }
-    const double n = static_cast<double>(count);
-    const bool alongX = sumSquares[0] - sum[0] * sum[0] / n >= sumSquares[1] - sum[1] * sum[1] / n;
-
-    _sweep.clear();
+    _seeks.resize(_slots.size());
     for (std::size_t i = 0; i < _slots.size(); ++i) {
-        const Slot& slot = _slots[i];
-        if (slot.live) {
-            const Vec2 lo = slot.shape.Min();
-            const Vec2 hi = slot.shape.Max();
-            _sweep.push_back({alongX ? lo.x : lo.y, alongX ? hi.x : hi.y, i});
-        }
+        _seeks[i] = _inPlay[i] != 0 && _slots[i].listens ? 1 : 0;
     }
-    std::sort(_sweep.begin(), _sweep.end(), [](const SweepEntry& a, const SweepEntry& b) {
-        return a.min < b.min || (a.min == b.min && a.slot < b.slot);
+    _grid.ForEachPair(_seeks, [this, &out](std::size_t i, std::size_t j) {
+        const Slot& a = _slots[i];
+        const Slot& b = _slots[j];
+        if (!_inPlay[j] || &a.area->GetObject() == &b.area->GetObject() ||
+            !a.shape.Touches(b.shape)) {
+            return;
+        }
+        out.push_back({std::min(a.serial, b.serial), std::max(a.serial, b.serial)});
     });
-
-    for (std::size_t i = 0; i < _sweep.size(); ++i) {
-        const SweepEntry& a = _sweep[i];
-        const Slot& slotA = _slots[a.slot];
-        const SceneObject* objectA = &slotA.area->GetObject();
-        for (std::size_t j = i + 1; j < _sweep.size(); ++j) {
-            const SweepEntry& b = _sweep[j];
-            if (b.min > a.max + WorldShape::kTouchSlop) {
-                break;
-            }
-            const Slot& slotB = _slots[b.slot];
-            if (&slotB.area->GetObject() == objectA || !slotA.shape.Touches(slotB.shape)) {
-                continue;
-            }
-            out.push_back(
-                {std::min(slotA.serial, slotB.serial), std::max(slotA.serial, slotB.serial)});
-        }
-    }
     std::sort(out.begin(), out.end());
 }
 
@@ -234,6 +235,8 @@ void PhysicsWorld::Step() {
     Compact();
     StepGuard guard(_stepping);
     Sync();
+    EnsureGrid();
+    RefreshStepFlags();
     FindTouchingPairs(_scratchPairs);
 
     std::vector<Pair> exits;
@@ -258,11 +261,16 @@ void PhysicsWorld::Notify(const Pair& pair, bool enter) {
 }
 
 void PhysicsWorld::NotifySide(std::uint64_t own, std::uint64_t other, bool enter) {
-    // Listeners may change anything, so everything is looked up again before each call and no
-    // pointer is kept across one.
+    // Listeners may change anything, so everything is checked again before each call and no
+    // pointer is kept across one. Slot indices hold: slots are never compacted during a step.
+    const std::size_t ownSlot = FindSlot(own);
+    const std::size_t otherSlot = FindSlot(other);
+    if (ownSlot == kNoSlot || otherSlot == kNoSlot) {
+        return;
+    }
     for (std::size_t i = 0;; ++i) {
-        TriggerArea* ownArea = AreaInPlay(own);
-        TriggerArea* otherArea = AreaInPlay(other);
+        TriggerArea* ownArea = AreaInPlayAt(ownSlot);
+        TriggerArea* otherArea = AreaInPlayAt(otherSlot);
         if (ownArea == nullptr || otherArea == nullptr) {
             return;
         }
@@ -274,7 +282,7 @@ void PhysicsWorld::NotifySide(std::uint64_t own, std::uint64_t other, bool enter
         if (!component->IsActiveAndEnabled() || component->IsDestroyed()) {
             continue;
         }
-        if (auto* listener = dynamic_cast<ContactListener*>(component)) {
+        if (ContactListener* listener = ListenerAt(_slots[ownSlot], i)) {
             if (enter) {
                 listener->OnContactEnter(*ownArea, *otherArea);
             } else {
@@ -282,6 +290,35 @@ void PhysicsWorld::NotifySide(std::uint64_t own, std::uint64_t other, bool enter
             }
         }
     }
+}
+
+TriggerArea* PhysicsWorld::AreaInPlayAt(std::size_t index) const {
+    TriggerArea* area = _slots[index].area;
+    if (area == nullptr || !area->IsActiveAndEnabled() || AwaitingDestruction(*area)) {
+        return nullptr;
+    }
+    return area;
+}
+
+ContactListener* PhysicsWorld::ListenerAt(Slot& slot, std::size_t index) {
+    const SceneObject& object = slot.area->GetObject();
+    if (!slot.listensKnown || slot.componentsVersion != object.ComponentsVersion()) {
+        RefreshListeners(slot);
+    }
+    return index < slot.listenerAt.size() ? slot.listenerAt[index] : nullptr;
+}
+
+void PhysicsWorld::RefreshListeners(Slot& slot) {
+    const SceneObject& object = slot.area->GetObject();
+    slot.listenerAt.clear();
+    slot.listens = false;
+    for (const auto& component : object.Components()) {
+        auto* listener = dynamic_cast<ContactListener*>(component.get());
+        slot.listenerAt.push_back(listener);
+        slot.listens = slot.listens || listener != nullptr;
+    }
+    slot.componentsVersion = object.ComponentsVersion();
+    slot.listensKnown = true;
 }
 
 std::vector<TriggerArea*> PhysicsWorld::Overlap(const TriggerArea& area) {
@@ -292,13 +329,16 @@ std::vector<TriggerArea*> PhysicsWorld::Overlap(const TriggerArea& area) {
         return found;
     }
     Sync();
+    EnsureGrid();
     const std::size_t own = FindSlot(area._serial);
-    if (own == kNoSlot || !_slots[own].live) {
+    if (own == kNoSlot || !InPlay(_slots[own])) {
         return found;
     }
     const WorldShape& shape = _slots[own].shape;
-    for (std::size_t i = 0; i < _slots.size(); ++i) {
-        if (i != own && _slots[i].live && shape.Touches(_slots[i].shape)) {
+    _candidates.clear();
+    _grid.Query(shape.Min(), shape.Max(), WorldShape::kTouchSlop, _candidates);
+    for (const std::size_t i : _candidates) {
+        if (i != own && InPlay(_slots[i]) && shape.Touches(_slots[i].shape)) {
             found.push_back(_slots[i].area);
         }
     }
@@ -315,10 +355,13 @@ std::vector<TriggerArea*> PhysicsWorld::OverlapCircle(Vec2 centre, float radius)
         return found;
     }
     Sync();
+    EnsureGrid();
     const WorldShape circle = WorldShape::Circle(centre, radius);
-    for (const Slot& slot : _slots) {
-        if (slot.live && circle.Touches(slot.shape)) {
-            found.push_back(slot.area);
+    _candidates.clear();
+    _grid.Query(circle.Min(), circle.Max(), WorldShape::kTouchSlop, _candidates);
+    for (const std::size_t i : _candidates) {
+        if (InPlay(_slots[i]) && circle.Touches(_slots[i].shape)) {
+            found.push_back(_slots[i].area);
         }
     }
     return found;
@@ -338,7 +381,7 @@ std::vector<RayHit> PhysicsWorld::RayCast(Vec2 origin, Vec2 direction, float len
     Sync();
     const Vec2 unit = direction / norm;
     for (const Slot& slot : _slots) {
-        if (!slot.live) {
+        if (!InPlay(slot)) {
             continue;
         }
         if (const auto distance = slot.shape.RayEntry(origin, unit, length)) {

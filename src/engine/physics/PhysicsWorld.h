@@ -12,16 +12,21 @@
 // and "registration order" everywhere below means the order of those numbers: the order in
 // which the areas were last enabled. An area that leaves and comes back goes to the end.
 //
-// Every step and every query first reads all areas' world transforms (nothing is cached across
-// calls, so a query always sees where objects are now). An area whose object (or an ancestor)
-// or which itself is waiting for destruction takes no part.
+// World shapes are cached per area and recomputed only when the area's size or offset, or a
+// transform from its object up to the root, has changed since (Transform change stamps), so a
+// query still sees where objects are now. The cached bounds go into a uniform grid
+// (SpatialGrid), rebuilt when a shape changed, so that a query or a contact search visits only
+// nearby areas. An area whose object (or an ancestor) or which itself is waiting for destruction
+// takes no part.
 //
-// The step finds touching pairs with sweep and prune along the axis on which the areas are most
-// spread, then the exact test. A pair touching now and not at the previous step is an enter;
-// one touching then and not now (both still taking part) is an exit. Notifications go out exits
-// first, then enters; within each, pairs in registration order of their earlier area, then of
-// their later one; for each pair the earlier area's object hears first (own = its area), then
-// the other's; on each object its enabled ContactListener components in component order.
+// The step tracks only the pairs somebody can hear: at least one of the two objects has a
+// ContactListener component (enabled or not). Pairs of two silent areas (enemy with enemy) are
+// never made, so crowds of them cost nothing but their own shapes. A listening area finds its
+// partners through the grid, then the exact test. A pair touching now and not at the previous step
+// is an enter; one touching then and not now (both still taking part) is an exit. Notifications go
+// out exits first, then enters; within each, pairs in registration order of their earlier area,
+// then of their later one; for each pair the earlier area's object hears first (own = its area),
+// then the other's; on each object its enabled ContactListener components in component order.
 // Listeners may enable, disable, create or destroy anything: before each call the step checks
 // again that both areas still take part and skips the rest of that pair if not. Areas enabled
 // during the step take part from the next one.
@@ -32,10 +37,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/SpatialGrid.h"
 #include "engine/physics/WorldShape.h"
 
 namespace engine {
 
+class ContactListener;
 class Engine;
 class TriggerArea;
 
@@ -84,17 +91,17 @@ class PhysicsWorld {
         TriggerArea* area = nullptr;  // nullptr once the area left; the slot goes at compaction
         std::uint64_t serial = 0;
         WorldShape shape;
-        bool live = false;  // taking part as of the last sync
+        std::uint64_t syncedAt = 0;  // the Transform stamp at which `shape` was computed
+        bool placed = false;         // `shape` is the area's current one (and it is registered)
+        bool listens = false;        // its object has a ContactListener component
+        std::vector<ContactListener*> listenerAt;  // per component of the object, or nullptr
+        std::uint32_t componentsVersion = 0;       // of the object when those were found
+        bool listensKnown = false;
     };
     struct Pair {
         std::uint64_t first = 0;  // registration numbers, first < second
         std::uint64_t second = 0;
         auto operator<=>(const Pair&) const = default;
-    };
-    struct SweepEntry {
-        float min = 0;
-        float max = 0;
-        std::size_t slot = 0;
     };
 
     explicit PhysicsWorld(Engine& engine);
@@ -103,15 +110,25 @@ class PhysicsWorld {
     void Unregister(TriggerArea& area);
     /// Drops the slots of areas that left (never during a step: the step keeps slot indices).
     void Compact();
-    /// Reads every area's world shape and whether it takes part.
+    /// Brings every registered area's world shape up to date (only those that moved).
     void Sync();
+    /// Rebuilds the grid when a shape or the slots changed since it was built.
+    void EnsureGrid();
+    /// Finds for each slot whether its object has a contact listener (when its components
+    /// changed) and whether it takes part now.
+    void RefreshStepFlags();
     void FindTouchingPairs(std::vector<Pair>& out);
+    /// The slot's area is registered and neither it nor an ancestor awaits destruction.
+    [[nodiscard]] bool InPlay(const Slot& slot) const;
     /// The slot of a registration number, or npos.
     [[nodiscard]] std::size_t FindSlot(std::uint64_t serial) const;
-    /// The area of that registration if it is still registered and taking part, else nullptr.
-    [[nodiscard]] TriggerArea* AreaInPlay(std::uint64_t serial) const;
     void Notify(const Pair& pair, bool enter);
     void NotifySide(std::uint64_t own, std::uint64_t other, bool enter);
+    [[nodiscard]] TriggerArea* AreaInPlayAt(std::size_t index) const;
+    /// The listener that the object's component `index` is, or nullptr; the cache follows the
+    /// object's components.
+    [[nodiscard]] ContactListener* ListenerAt(Slot& slot, std::size_t index);
+    void RefreshListeners(Slot& slot);
 
     Engine& _engine;
     std::vector<Slot> _slots;  // sorted by serial (registration order)
@@ -119,7 +136,15 @@ class PhysicsWorld {
     std::uint64_t _nextSerial = 1;
     std::vector<Pair> _touching;  // sorted; the pairs touching at the last step
     std::vector<Pair> _scratchPairs;
-    std::vector<SweepEntry> _sweep;
+    SpatialGrid _grid;
+    std::vector<SpatialGrid::Bounds> _gridBounds;
+    std::vector<std::uint8_t> _gridInclude;
+    std::vector<std::size_t> _candidates;  // of a query
+    std::vector<std::uint8_t> _inPlay;     // per slot, during a step
+    std::vector<std::uint8_t> _seeks;      // per slot, during a step: in play and listening
+    std::uint64_t _syncedStamp = 0;        // Transform::LatestStamp() after the last sync
+    bool _slotsChanged = true;             // an area joined or left since the last sync
+    bool _gridDirty = true;
     bool _stepping = false;
 };
 

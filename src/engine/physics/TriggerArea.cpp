@@ -1,6 +1,8 @@
 // Trigger areas joining and leaving the physics world, and their placement in world space.
 #include "engine/physics/TriggerArea.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -27,6 +29,10 @@ void TriggerArea::OnDisable() {
     if (_world != nullptr) {
         _world->Unregister(*this);
     }
+}
+
+std::uint64_t TriggerArea::ShapeChangedAt() const {
+    return std::max(_shapeStamp, GetTransform().ChangedAt());
 }
 
 WorldShape TriggerArea::ComputeWorldShape() const {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/WorldShape.h"
 
 namespace engine {
@@ -28,7 +29,10 @@ class TriggerArea : public Component {
 
     /// Offset of the shape's centre from the object's origin, in the object's local units.
     [[nodiscard]] Vec2 Offset() const { return _offset; }
-    void SetOffset(Vec2 offset) { _offset = offset; }
+    void SetOffset(Vec2 offset) {
+        _offset = offset;
+        TouchShape();
+    }
 
     /// The shape where it is now in world units, from the current world transform.
     [[nodiscard]] WorldShape ComputeWorldShape() const;
@@ -38,8 +42,15 @@ class TriggerArea : public Component {
     /// True while the area takes part in contacts and queries (enabled on an active object).
     [[nodiscard]] bool InWorld() const { return _world != nullptr; }
 
+    /// The last time the world shape may have changed (a Transform stamp): its own size or
+    /// offset, or a transform from its object up to the root.
+    [[nodiscard]] std::uint64_t ShapeChangedAt() const;
+
   protected:
     TriggerArea() = default;
+
+    /// Subclasses call this whenever a value that places the shape changes.
+    void TouchShape() { _shapeStamp = Transform::NextStamp(); }
 
     /// The shape at a world centre for the object's world scale and its world x axis (unit,
     /// projected onto the x-y plane).
@@ -55,6 +66,7 @@ class TriggerArea : public Component {
     std::uint64_t _serial = 0;       // registration number in _world, 0 when not registered
     bool _isTrigger = true;
     Vec2 _offset;
+    std::uint64_t _shapeStamp = Transform::NextStamp();
 };
 
 }  // namespace engine

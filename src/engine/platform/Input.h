@@ -62,6 +62,9 @@ class Input {
     [[nodiscard]] bool PointerPressedThisFrame() const { return _pressedThisFrame; }
     [[nodiscard]] bool PointerReleasedThisFrame() const { return _releasedThisFrame; }
     [[nodiscard]] bool BackKeyPressedThisFrame() const { return _backThisFrame; }
+    /// A layer over the whole screen (an advert, a service's board) keeps this frame's back
+    /// key for itself: call it from a listener, and no later reader sees the key this frame.
+    void TakeBackKey() { _backThisFrame = false; }
     /// Wheel movement summed over this frame's scroll events.
     [[nodiscard]] Vec2 ScrollThisFrame() const { return _scrollThisFrame; }
 

@@ -2,7 +2,10 @@
 #include "engine/platform/NotificationServiceLocal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -31,12 +34,92 @@ int NotificationServiceLocal::Schedule(LocalNotification notification) {
     return id;
 }
 
+namespace {
+
+constexpr const char* kAppName = "Merge Brigade";
+// How long the desktop shows a notification, in milliseconds (-1: the server decides).
+constexpr const char* kTimeoutMs = "-1";
+
+// The icon names of the freedesktop icon naming specification for the game's small icons;
+// other names go to the desktop as they are.
+std::string DesktopIcon(const std::string& smallIcon) {
+    if (smallIcon == "bell") {
+        return "appointment-soon";
+    }
+    if (smallIcon == "heart") {
+        return "emblem-favorite";
+    }
+    return smallIcon;
+}
+
+// A GVariant text string: quoted, with quotes and backslashes escaped.
+std::string VariantString(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\\' || c == '\'') {
+            quoted.push_back('\\');
+        }
+        quoted.push_back(c);
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string NotificationServiceLocal::HexColor(const Color& color) {
+    const auto channel = [](float value) {
+        return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", channel(color.r), channel(color.g),
+                  channel(color.b));
+    return text;
+}
+
+std::vector<std::string> NotificationServiceLocal::NotifySendArguments(
+    const LocalNotification& notification) {
+    std::vector<std::string> arguments = {"notify-send", std::string("--app-name=") + kAppName};
+    if (!notification.smallIcon.empty()) {
+        arguments.push_back("--icon=" + DesktopIcon(notification.smallIcon));
+    }
+    // The accent colour as the frame colour hint, which servers that draw one (dunst) honour
+    // and the others ignore.
+    arguments.push_back("--hint=string:frcolor:" + HexColor(notification.accent));
+    arguments.push_back("--");
+    arguments.push_back(notification.title);
+    arguments.push_back(notification.text);
+    return arguments;
+}
+
+std::vector<std::string> NotificationServiceLocal::GdbusArguments(
+    const LocalNotification& notification) {
+    const std::string icon =
+        notification.smallIcon.empty() ? std::string() : DesktopIcon(notification.smallIcon);
+    return {"gdbus",
+            "call",
+            "--session",
+            "--dest=org.freedesktop.Notifications",
+            "--object-path=/org/freedesktop/Notifications",
+            "--method=org.freedesktop.Notifications.Notify",
+            VariantString(kAppName),
+            "uint32 0",
+            VariantString(icon),
+            VariantString(notification.title),
+            VariantString(notification.text),
+            "@as []",
+            "{'frcolor': <" + VariantString(HexColor(notification.accent)) + ">}",
+            std::string("int32 ") + kTimeoutMs};
+}
+
 void NotificationServiceLocal::PresentOnDesktop(const LocalNotification& notification) {
     const bool desktop =
         std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     if (desktop && ServiceProcess::OnPath("notify-send") &&
-        ServiceProcess::Start(
-            {"notify-send", "--app-name=Merge Brigade", notification.title, notification.text})) {
+        ServiceProcess::Start(NotifySendArguments(notification))) {
+        return;
+    }
+    if (desktop && ServiceProcess::OnPath("gdbus") &&
+        ServiceProcess::Start(GdbusArguments(notification))) {
         return;
     }
     Log::Info("Notification: " + notification.title + ": " + notification.text);

@@ -1,8 +1,10 @@
 // The local notification scheduler: keeps the notifications while the app runs and shows each
-// at its time, on the desktop through "notify-send" when there is one, otherwise as a log line.
+// at its time, on the desktop through "notify-send" or "gdbus" when there is one, otherwise as a
+// log line.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/platform/NotificationService.h"
@@ -25,8 +27,17 @@ class NotificationServiceLocal : public NotificationService {
 
     /// Replaces how a due notification is shown (tests record them); empty restores the default.
     void SetPresenter(Presenter presenter) { _presenter = std::move(presenter); }
-    /// The default: "notify-send" when a desktop session and the tool are there, else a log line.
+    /// The default: on a desktop session "notify-send", else the notification server called
+    /// through "gdbus", else a log line. The icon and the accent colour go along as the
+    /// freedesktop icon name and the frame-colour hint; servers that do not draw them ignore them.
     static void PresentOnDesktop(const LocalNotification& notification);
+    /// The argument vectors of the two desktop tools for `notification` (never a shell line).
+    [[nodiscard]] static std::vector<std::string> NotifySendArguments(
+        const LocalNotification& notification);
+    [[nodiscard]] static std::vector<std::string> GdbusArguments(
+        const LocalNotification& notification);
+    /// "#RRGGBB" of a colour (alpha dropped).
+    [[nodiscard]] static std::string HexColor(const Color& color);
 
   private:
     bool Step();

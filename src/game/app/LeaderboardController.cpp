@@ -13,6 +13,7 @@
 MB_REGISTER_COMPONENT(LeaderboardController);
 
 void LeaderboardController::Awake() {
+    GetObject().KeepAcrossSceneChanges();
     engine::LeaderboardService& service = engine::LeaderboardService::Instance();
     service.Initialize(engine::LeaderboardConfig{});
     service.SetDebugLog(true);

@@ -54,9 +54,16 @@ void MainController::Update() {
     if (popups == nullptr) {
         return;
     }
-    if (SceneController::Instance()->curScene != ConstValue::SCENENAME::WorldScene) {
+    const ConstValue::SCENENAME scene = SceneController::Instance()->curScene;
+    if (scene != ConstValue::SCENENAME::WorldScene) {
         if (popups->IsPopupOpen()) {
             popups->CurPopupOpen()->ClosePopup(true);
+        } else if (scene == ConstValue::SCENENAME::IntroScene) {
+            // The title screen is where a player leaves the app: back asks to quit, as on the
+            // world map (in a battle it does nothing; the pause button is there).
+            if (PopupBase* quit = popups->GetPopup<PopupBase>(E_POPUP::Quit)) {
+                quit->OpenPopup();
+            }
         }
         return;
     }

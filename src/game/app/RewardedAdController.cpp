@@ -17,8 +17,13 @@ RewardedAdController::RewardedAdController()
       video_id(engine::Settings::Instance().Get("ads_video_id")),
       rewarded_video_id(engine::Settings::Instance().Get("ads_rewarded_video_id")) {}
 
-void RewardedAdController::Start() {
-    Initialize();
+void RewardedAdController::Awake() {
+    Singleton<RewardedAdController>::Awake();
+    // At creation rather than on the first frame: the intro scene makes the controller, and an
+    // advert button pressed before the service is up would be refused.
+    if (_instance == this) {
+        Initialize();
+    }
 }
 
 void RewardedAdController::Initialize() {

@@ -29,7 +29,8 @@ class RewardedAdController : public Singleton<RewardedAdController> {
     void HandleShowResult(engine::AdvertShowResult result);
 
   protected:
-    void Start() override;
+    /// Registers the one controller and starts the service at once.
+    void Awake() override;
 
   private:
     engine::Action<bool> _RewardAdsCallback;

@@ -113,9 +113,6 @@ void Popup_Result::InitUI() {
     if (_gameFuel != nullptr) {
         _gameFuel->SetText(engine::Format("-{0}", {ConstValue::FUEL_VALUE_PER_STAGE}));
     }
-    // Made now rather than at the first press: the controller readies the advert service when
-    // it starts, and a controller made by the press itself would refuse that first advert.
-    (void)RewardedAdController::Instance();
 }
 
 void Popup_Result::ShowResult(int star, int beforeLevel, double beforeExp, int getExp,

@@ -245,5 +245,26 @@ TEST_F(ContactTest, StepFindsExactlyThePairsAnExhaustiveCheckFinds) {
     }
 }
 
+TEST_F(ContactTest, OnlyPairsWithAListenerAreTrackedAndALateListenerHearsTheEnter) {
+    // Two silent areas (enemies) touching: nobody can hear them, so no pair is made.
+    CircleArea* enemyA = Circle("enemyA", {0, 0}, 1);
+    Circle("enemyB", {0.5f, 0}, 1);
+    World().Step();
+    EXPECT_TRUE(contacts.empty());
+
+    // A listener added to one of them later hears the contact that is already there.
+    Listen(enemyA);
+    World().Step();
+    EXPECT_THAT(contacts, ElementsAre("enemyA enter enemyB"));
+
+    // A listening bullet among silent areas hears each of them, in registration order.
+    contacts.clear();
+    CircleArea* bullet = Circle("bullet", {0.25f, 0}, 0.1f);
+    Listen(bullet);
+    World().Step();
+    EXPECT_THAT(contacts,
+                ElementsAre("enemyA enter bullet", "bullet enter enemyA", "bullet enter enemyB"));
+}
+
 }  // namespace
 }  // namespace engine

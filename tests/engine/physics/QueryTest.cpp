@@ -1,6 +1,10 @@
 // Overlap and ray queries: what they find, in which order, and how they refuse bad input.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "PhysicsTestSupport.h"
 
 namespace engine {
@@ -39,6 +43,74 @@ TEST_F(QueryTest, OverlapSeesMovesMadeSinceTheLastStep) {
     EXPECT_THAT(Names(World().Overlap(*range)), ElementsAre("enemy"));
     range->SetRadius(0.6f);
     EXPECT_THAT(World().Overlap(*range), IsEmpty());
+}
+
+TEST_F(QueryTest, OverlapSeesMovesOfAParentAndReparenting) {
+    CircleArea* range = Circle("range", {0, 0}, 1);
+    SceneObject* column = Place("column", {5, 0});
+    Circle("enemy", {0, 0}, 0.5f, column);
+    SceneObject* other = Place("other", {-5, 0});
+    EXPECT_THAT(World().Overlap(*range), IsEmpty());
+
+    column->GetTransform().SetLocalPosition({1.2f, 0, 0});
+    EXPECT_THAT(Names(World().Overlap(*range)), ElementsAre("enemy"));
+    column->GetTransform().SetLocalScale({0.1f, 0.1f, 1});
+    EXPECT_THAT(World().Overlap(*range), IsEmpty());
+    column->GetTransform().SetLocalScale({1, 1, 1});
+    EXPECT_THAT(Names(World().Overlap(*range)), ElementsAre("enemy"));
+
+    Transform& enemy = *column->GetTransform().Find("enemy");
+    enemy.SetParent(&other->GetTransform(), false);  // local values kept: now at (-5, 0)
+    EXPECT_THAT(World().Overlap(*range), IsEmpty());
+    enemy.SetParent(&column->GetTransform(), true);  // world place kept
+    EXPECT_THAT(World().Overlap(*range), IsEmpty());
+    enemy.SetLocalPosition({0, 0, 0});
+    EXPECT_THAT(Names(World().Overlap(*range)), ElementsAre("enemy"));
+}
+
+TEST_F(QueryTest, QueriesMatchAnExhaustiveCheckWhileAreasMove) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> x(-2.8f, 2.8f);
+    std::uniform_real_distribution<float> y(-5, 5);
+    std::uniform_real_distribution<float> size(0.05f, 0.6f);
+    std::vector<TriggerArea*> areas;
+    std::vector<SceneObject*> holders;
+    for (int i = 0; i < 6; ++i) {
+        holders.push_back(Place("holder" + std::to_string(i), {0, 0}));
+    }
+    for (int i = 0; i < 150; ++i) {
+        SceneObject* parent = i % 3 == 0 ? holders[static_cast<std::size_t>(i % 6)] : nullptr;
+        SceneObject* object = Place("o" + std::to_string(i), {x(random), y(random)}, parent);
+        if (i % 2 == 0) {
+            areas.push_back(object->AddComponent<CircleArea>(size(random)));
+        } else {
+            areas.push_back(object->AddComponent<BoxArea>(Vec2{size(random), size(random)}));
+        }
+    }
+    for (int round = 0; round < 20; ++round) {
+        // Some areas move, some holders move (their children with them), some radii change.
+        for (std::size_t i = 0; i < areas.size(); i += 1 + static_cast<std::size_t>(round % 4)) {
+            MoveTo(areas[i], {x(random), y(random)});
+        }
+        holders[static_cast<std::size_t>(round % 6)]->GetTransform().SetLocalPosition(
+            {x(random) * 0.2f, y(random) * 0.2f, 0});
+        if (auto* circle = dynamic_cast<CircleArea*>(areas[static_cast<std::size_t>(round * 2)])) {
+            circle->SetRadius(size(random) * 3);
+        }
+        if (round % 5 == 0) {
+            World().Step();
+        }
+        for (std::size_t q = 0; q < areas.size(); q += 7) {
+            std::vector<TriggerArea*> expected;
+            const WorldShape own = areas[q]->ComputeWorldShape();
+            for (TriggerArea* other : World().Areas()) {
+                if (other != areas[q] && own.Touches(other->ComputeWorldShape())) {
+                    expected.push_back(other);
+                }
+            }
+            ASSERT_EQ(World().Overlap(*areas[q]), expected) << "round " << round << " area " << q;
+        }
+    }
 }
 
 TEST_F(QueryTest, OverlapIgnoresDisabledAreasAndInactiveObjects) {

@@ -58,5 +58,34 @@ TEST_F(NotificationServiceLocalTest, CancelAllDropsWhatIsPending) {
     EXPECT_TRUE(notifications.Scheduled().empty());
 }
 
+// The desktop gets the title and text as they are, the icon by its freedesktop name and the
+// accent colour as the frame-colour hint; quotes in a text cannot break the gdbus argument.
+TEST(NotificationDesktopTest, ColourAndIconTravelToBothTools) {
+    LocalNotification notification;
+    notification.title = "It's ready";
+    notification.text = "run \\ run";
+    notification.accent = Color{1, 0, 0, 1};
+    notification.smallIcon = "heart";
+    EXPECT_EQ(NotificationServiceLocal::NotifySendArguments(notification),
+              (std::vector<std::string>{"notify-send", "--app-name=Merge Brigade",
+                                        "--icon=emblem-favorite", "--hint=string:frcolor:#FF0000",
+                                        "--", "It's ready", "run \\ run"}));
+
+    const auto gdbus = NotificationServiceLocal::GdbusArguments(notification);
+    ASSERT_EQ(gdbus.size(), 14u);
+    EXPECT_EQ(gdbus[0], "gdbus");
+    EXPECT_EQ(gdbus[5], "--method=org.freedesktop.Notifications.Notify");
+    EXPECT_EQ(gdbus[8], "'emblem-favorite'");
+    EXPECT_EQ(gdbus[9], "'It\\'s ready'");
+    EXPECT_EQ(gdbus[10], "'run \\\\ run'");
+    EXPECT_EQ(gdbus[12], "{'frcolor': <'#FF0000'>}");
+
+    notification.accent = Color{0, 0, 1, 1};
+    notification.smallIcon = "bell";
+    EXPECT_EQ(NotificationServiceLocal::NotifySendArguments(notification)[2],
+              "--icon=appointment-soon");
+    EXPECT_EQ(NotificationServiceLocal::HexColor(Color{0, 0.5f, 1, 0.2f}), "#0080FF");
+}
+
 }  // namespace
 }  // namespace engine

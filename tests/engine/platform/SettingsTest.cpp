@@ -111,7 +111,7 @@ TEST(SettingsTest, TheShippedFileNamesEveryKeyAndHoldsNoSecret) {
     for (const char* key :
          {"server_url", "server_key", "user_key", "server_ca_file", "ads_android_game_id",
           "ads_ios_game_id", "ads_video_id", "ads_rewarded_video_id", "ads_interstitial_unit_id",
-          "leaderboard_id"}) {
+          "leaderboard_id", "notice_url"}) {
         EXPECT_EQ(settings.Get(key, "<missing>"), "") << key;
     }
     EXPECT_GT(settings.GetInt("server_connect_timeout_ms", 0), 0);

@@ -1,0 +1,139 @@
+// A uniform grid of axis-aligned bounds: which entries may touch a box, without visiting the far
+// ones.
+//
+// Design. The grid is rebuilt whole from a list of bounds (cheap: two passes and a counting
+// sort, no allocation once its buffers have grown). Its cells cover the union of the bounds;
+// the cell size follows the entries' average extent, so a typical entry lies in one to four
+// cells, and each axis has at most kMaxCellsPerAxis cells. An entry that would cover more than
+// kMaxCellsPerEntry cells (a range circle much larger than the rest) is kept in a short list
+// that every query visits instead. A query lists each entry whose bounds touch the box (within
+// a slop) once, in ascending entry order, so callers keep a deterministic order.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SpatialGrid {
+  public:
+    struct Bounds {
+        Vec2 min;
+        Vec2 max;
+    };
+
+    static constexpr int kMaxCellsPerAxis = 128;
+    static constexpr int kMaxCellsPerEntry = 64;
+
+    /// Replaces the contents: entry i has bounds[i]; entries whose `include` is false are left
+    /// out (their index is kept so callers can use their own numbering). Bounds within `slop`
+    /// of each other count as touching in ForEachPair.
+    void Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& include,
+               float slop = 0);
+    /// Calls pair(a, b) once for every two included entries whose bounds touch (within the
+    /// slop given to Build) and of which at least one `seeks`: a is a seeking entry, and when
+    /// both seek, a < b. Pairs of two entries that do not seek are never visited, so a crowd of
+    /// them costs only its own cells. The order of the calls is unspecified.
+    template <class F>
+    void ForEachPair(const std::vector<std::uint8_t>& seeks, F&& pair) const;
+    /// Appends to `out`, in ascending order and without repeats, every included entry whose
+    /// bounds touch [min, max] enlarged by `slop` on every side.
+    void Query(Vec2 min, Vec2 max, float slop, std::vector<std::size_t>& out) const;
+
+    [[nodiscard]] std::size_t CellCount() const { return _starts.empty() ? 0 : _starts.size() - 1; }
+    [[nodiscard]] std::size_t OversizedCount() const { return _oversized.size(); }
+
+  private:
+    struct CellRange {
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = -1;
+        int y1 = -1;
+        [[nodiscard]] long Count() const {
+            return static_cast<long>(x1 - x0 + 1) * static_cast<long>(y1 - y0 + 1);
+        }
+    };
+    [[nodiscard]] CellRange Cover(Vec2 min, Vec2 max) const;
+    [[nodiscard]] bool Touch(std::size_t a, std::size_t b) const {
+        const Bounds& p = _bounds[a];
+        const Bounds& q = _bounds[b];
+        return p.min.x <= q.max.x + _slop && q.min.x <= p.max.x + _slop &&
+               p.min.y <= q.max.y + _slop && q.min.y <= p.max.y + _slop;
+    }
+    /// The one cell that reports a pair found in several: the lowest column and row that both
+    /// entries' cell ranges share.
+    [[nodiscard]] std::size_t ReportingCell(std::size_t a, std::size_t b) const {
+        const CellRange& p = _ranges[a];
+        const CellRange& q = _ranges[b];
+        return static_cast<std::size_t>(std::max(p.y0, q.y0) * _columns + std::max(p.x0, q.x0));
+    }
+
+    std::vector<Bounds> _bounds;  // a copy, for the exact bounds test in queries
+    std::vector<std::uint8_t> _include;
+    std::vector<CellRange> _ranges;            // per entry: the cells it was placed in
+    std::vector<std::size_t> _entries;         // entry indices grouped by cell
+    std::vector<std::size_t> _starts;          // cell c holds _entries[_starts[c] .. _starts[c+1])
+    std::vector<std::size_t> _oversized;       // ascending
+    mutable std::vector<std::uint32_t> _seen;  // per entry: the query that last listed it
+    mutable std::uint32_t _query = 0;
+    Vec2 _origin;
+    Vec2 _cell{1, 1};
+    Vec2 _perCell{1, 1};  // 1 / _cell
+    float _slop = 0;
+    int _columns = 0;
+    int _rows = 0;
+};
+
+template <class F>
+void SpatialGrid::ForEachPair(const std::vector<std::uint8_t>& seeks, F&& pair) const {
+    if (_columns == 0) {
+        return;
+    }
+    const std::size_t cells = _starts.size() - 1;
+    for (std::size_t c = 0; c < cells; ++c) {
+        const std::size_t begin = _starts[c];
+        const std::size_t end = _starts[c + 1];
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t a = _entries[k];
+            if (!seeks[a]) {
+                continue;
+            }
+            // A cell's entries are sorted by their left edge: past a's right edge, nothing more.
+            const float reach = _bounds[a].max.x + _slop;
+            for (std::size_t m = begin; m < end; ++m) {
+                const std::size_t b = _entries[m];
+                if (_bounds[b].min.x > reach) {
+                    break;
+                }
+                if (b == a || (seeks[b] && b < a) || !Touch(a, b) || ReportingCell(a, b) != c) {
+                    continue;
+                }
+                pair(a, b);
+            }
+        }
+    }
+    // Oversized entries are in no cell: each meets every other entry here.
+    for (const std::size_t o : _oversized) {
+        for (std::size_t b = 0; b < _bounds.size(); ++b) {
+            if (b == o || !_include[b] || !Touch(o, b)) {
+                continue;
+            }
+            if (b < o && std::binary_search(_oversized.begin(), _oversized.end(), b)) {
+                continue;  // two oversized entries meet once, from the later one
+            }
+            if (seeks[o] && seeks[b]) {
+                pair(std::min(o, b), std::max(o, b));
+            } else if (seeks[o]) {
+                pair(o, b);
+            } else if (seeks[b]) {
+                pair(b, o);
+            }
+        }
+    }
+}
+
+}  // namespace engine
