@@ -92,12 +92,27 @@ std::optional<BattleBot::Report> AutoplayRun::PlayBattle(engine::Engine& engine,
             }
             open->ClosePopup(false);
         }
-        SceneController::Instance()->MoveScene(ConstValue::SCENENAME::WorldScene);
+        SceneController& scenes = *SceneController::Instance();
+        // A move asked for while a load is still under way is refused: wait for that load.
+        while (scenes._op != nullptr && !scenes._op->IsDone() && frames < kFrameLimit) {
+            engine.RunFrames(1, kStep);
+            ++frames;
+        }
+        scenes.MoveScene(ConstValue::SCENENAME::WorldScene);
         while (GameController::instance != nullptr && frames < kFrameLimit) {
             engine.RunFrames(1, kStep);
             ++frames;
         }
+        if (GameController::instance != nullptr) {
+            engine::Log::Error("AutoplayRun: the world map did not load before stage " +
+                               std::to_string(stage));
+            return std::nullopt;
+        }
         engine.RunFrames(kSettleFrames, kStep);
+        while (scenes._op != nullptr && !scenes._op->IsDone() && frames < kFrameLimit) {
+            engine.RunFrames(1, kStep);
+            ++frames;
+        }
     }
     GameController::fixedSeed = seed;
     BattleBot::Report report;
