@@ -16,8 +16,10 @@
 #include "GuideArt.h"
 #include "MonsterArt.h"
 #include "MusicArt.h"
+#include "RankArt.h"
 #include "SoundArt.h"
 #include "TankArt.h"
+#include "TitleArt.h"
 #include "UiArt.h"
 #include "WorldRoads.h"
 
@@ -25,7 +27,7 @@ namespace assetgen {
 
 AssetGenerator::AssetGenerator(GeneratorOptions options) : _options(std::move(options)) {}
 
-void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
+void AssetGenerator::AddJobs(const GameNames& names, const BattleRoad& road, OutputFolder& out,
                              std::vector<Job>& jobs) const {
     const auto add = [&jobs](std::string name, std::function<bool()> run) {
         jobs.push_back({std::move(name), std::move(run)});
@@ -86,6 +88,10 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
                 ok = ok && atlas.Add(kind.imageStr, TankArt::Draw(kind.name, 180.0f));
             }
         }
+        for (int level = 2; level <= RankArt::kLevels; ++level) {  // level 1 is the bare tank
+            ok = ok && atlas.Add(RankArt::FrameName(level), RankArt::Frame(level)) &&
+                 atlas.Add(RankArt::MarksName(level), RankArt::Marks(level));
+        }
         return ok && atlas.Write(out);
     });
     for (const auto& [chapterKey, monsterList] : names.monstersByChapter) {
@@ -112,10 +118,18 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
         });
         for (int k = 1; k <= catalog::kStageBackgrounds; ++k) {
             const std::string path = catalog::StageBackground(chapter, k);
-            add(path,
-                [png, path, chapter, k] { return png(path, BackgroundArt::Stage(chapter, k)); });
+            add(path, [png, path, chapter, k, &road] {
+                return png(path, BackgroundArt::Stage(chapter, k, road));
+            });
         }
     }
+    // The title screen: its backdrop, badge, START button and loading bar.
+    add("Intro/background",
+        [png, &road] { return png("Intro/background", TitleArt::Background(road)); });
+    add("Intro/logo", [png] { return png("Intro/logo", TitleArt::Logo()); });
+    add("Intro/start", [png] { return png("Intro/start", TitleArt::StartButton()); });
+    add("Intro/bar", [png] { return png("Intro/bar", TitleArt::BarFrame()); });
+    add("Intro/bar_fill", [png] { return png("Intro/bar_fill", TitleArt::BarFill()); });
     add("CommonUIAtlas", [&names, &out] {
         AtlasBuilder atlas{std::string(catalog::kCommonUiAtlas)};
         bool ok = true;
@@ -197,12 +211,13 @@ bool AssetGenerator::RunJobs(std::vector<Job>& jobs) const {
 
 bool AssetGenerator::Run() {
     const std::optional<GameNames> names = GameNames::Read(_options.assets);
-    if (!names) {
+    const std::optional<BattleRoad> road = BattleRoad::Read(_options.assets);
+    if (!names || !road) {
         return false;
     }
     OutputFolder out(_options.out);
     std::vector<Job> jobs;
-    AddJobs(*names, out, jobs);
+    AddJobs(*names, *road, out, jobs);
     const bool jobsOk = RunJobs(jobs);
     const bool finished = out.Finish();
     if (!jobsOk || !finished) {

@@ -289,14 +289,111 @@ void Road(Image& image, const Ground& g, const std::vector<Vec2>& slots, float p
     }
 }
 
+struct RoadLook {
+    Color edge;  // the rim along both sides
+    Color bed;   // the road's surface
+    Color rut;   // wheel ruts and arrows
+    Color stone;
+};
+
+RoadLook RoadOf(int chapter) {
+    RoadLook r;
+    switch (ThemeOf(chapter)) {
+        case Theme::Meadow:  // a dirt track through the grass
+            r = {Hex(0x5E3F22), Hex(0xC9A36A), Hex(0xA27E4C), Hex(0xE6D3A8)};
+            break;
+        case Theme::Canyon:  // packed dark earth across the sand
+            r = {Hex(0x4E3320), Hex(0x8E6644), Hex(0x6E4C30), Hex(0xB89A78)};
+            break;
+        case Theme::Lava:  // grey basalt slabs over the cinders, lit at the rim
+            r = {Hex(0xE0641C), Hex(0x7A716C), Hex(0x5E5652), Hex(0x9C938E)};
+            break;
+    }
+    return {Shifted(r.edge, chapter), Shifted(r.bed, chapter), Shifted(r.rut, chapter),
+            Shifted(r.stone, chapter)};
+}
+
+// The road in canvas units (origin at the screen's centre, y up) on a picture of half size.
+void Road(Image& image, const BattleRoad& road, const RoadLook& look, std::uint32_t seed) {
+    Canvas c(image,
+             {static_cast<float>(image.Width()) * 0.5f, static_cast<float>(image.Height()) * 0.5f},
+             static_cast<float>(image.Width()) / 1080.0f);
+    const auto at = [](Vec2 p) { return Vec2{p.x, -p.y}; };  // canvas up is picture down
+    const float half = BackgroundArt::kRoadHalfWidth;
+    const std::size_t n = road.loop.size();
+    Shape body = Shape::Circle(at(road.loop[0]), half);
+    for (std::size_t i = 0; i < n; ++i) {
+        body = body.Union(Shape::Capsule(at(road.loop[i]), at(road.loop[(i + 1) % n]), half));
+    }
+    c.Fill(body.Grown(10).Moved({0, 6}), Hex(0x000000, 0.22f));  // the road lies a little low
+    c.Fill(body.Grown(6), look.edge);
+    c.Fill(body, look.bed);
+    // Two wheel ruts a third of the way in from each side, and pebbles along the rim.
+    for (const float side : {-0.45f, 0.45f}) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vec2 a = road.loop[i];
+            const Vec2 b = road.loop[(i + 1) % n];
+            const Vec2 dir = (b - a) / std::max(Vec2::Distance(a, b), 1e-3f);
+            const Vec2 normal{-dir.y, dir.x};
+            c.Fill(
+                Shape::Capsule(at(a + normal * (side * half)), at(b + normal * (side * half)), 4),
+                WithAlpha(look.rut, 0.55f));
+        }
+    }
+    const Noise n2(seed + 17);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 a = road.loop[i];
+        const Vec2 b = road.loop[(i + 1) % n];
+        const float length = Vec2::Distance(a, b);
+        const Vec2 dir = (b - a) / std::max(length, 1e-3f);
+        const Vec2 normal{-dir.y, dir.x};
+        for (float d = 20; d < length - 20; d += 46) {
+            const float jitter = n2.Hash(static_cast<int>(i), static_cast<int>(d)) - 0.5f;
+            for (const float side : {-1.0f, 1.0f}) {
+                const Vec2 p = a + dir * (d + jitter * 20) + normal * (side * (half - 4));
+                c.Fill(Shape::Ellipse(at(p), {6 + 3 * jitter, 4}), WithAlpha(look.stone, 0.9f));
+            }
+        }
+        // A chevron on every long leg, pointing the way the enemies walk.
+        if (length > 200) {
+            const Vec2 m = (a + b) * 0.5f;
+            const Vec2 tip = m + dir * 16;
+            const Shape chevron =
+                Shape::Capsule(at(tip), at(m - dir * 8 + normal * 20), 5)
+                    .Union(Shape::Capsule(at(tip), at(m - dir * 8 - normal * 20), 5));
+            c.Fill(chevron, WithAlpha(look.rut, 0.85f));
+        }
+    }
+    // Turn points: a round paved patch at every corner of the loop.
+    for (const Vec2& p : road.loop) {
+        c.Fill(Shape::Circle(at(p), 14), WithAlpha(look.stone, 0.75f));
+        c.Fill(Shape::Circle(at(p), 14).Shell(2), WithAlpha(look.rut, 0.8f));
+    }
+    // The gate where enemies come out: a dark mouth between two posts across the road.
+    const Vec2 toFirst = road.loop[0] - road.start;
+    const Vec2 dir = toFirst / std::max(toFirst.Length(), 1e-3f);
+    const Vec2 normal{-dir.y, dir.x};
+    const Vec2 s = road.start - dir * 6;
+    c.Fill(Shape::Ellipse(at(s), {34, 30}), Hex(0x000000, 0.25f));
+    c.Fill(Shape::Ellipse(at(s), {26, 22}), Hex(0x1A1410, 0.85f));
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vec2 post = s + normal * (side * (half + 4));
+        c.FillOutlined(Shape::Box(at(post), {10, 10}, 3), Paint::Shaded(look.stone, 3),
+                       Hex(0x2A1E14), 2.5f);
+    }
+}
+
 }  // namespace
 
-Image BackgroundArt::Stage(int chapter, int k) {
+Image BackgroundArt::Stage(int chapter, int k, const BattleRoad& road) {
     Image image(kStageWidth, kStageHeight);
     const Ground g = GroundOf(chapter);
     const auto seed = static_cast<std::uint32_t>(chapter * 101);
     PaintGround(image, g, seed, 0.5f);
     Decorate(image, ThemeOf(chapter), g, seed, 0.5f);
+    if (road.loop.size() >= 2) {
+        Road(image, road, RoadOf(chapter), seed);
+    }
     // The same place as the battle goes on: afternoon, then evening.
     const Color tints[3] = {Hex(0xFFFFFF), Hex(0xFFE6C4), Hex(0xC9A8C8)};
     const float vignettes[3] = {0.35f, 0.5f, 0.8f};

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "BattleRoad.h"
 #include "Image.h"
 
 namespace assetgen {
@@ -22,8 +23,12 @@ class BackgroundArt {
     static constexpr int kEndPageHeight = 1920;
 
     /// Chapter `chapter` (from 1; themes repeat every three with a shift of hue), picture
-    /// `k` (1 = the start of a battle, 3 = its last seconds).
-    [[nodiscard]] static Image Stage(int chapter, int k);
+    /// `k` (1 = the start of a battle, 3 = its last seconds), with the enemies' `road` drawn
+    /// in the chapter's style: its edges, ruts, the arrows of the walking direction, the turn
+    /// points and the gate where enemies appear.
+    [[nodiscard]] static Image Stage(int chapter, int k, const BattleRoad& road);
+    /// Half the road's width, in canvas units.
+    static constexpr float kRoadHalfWidth = 44;
     /// A world map page of chapter `chapter` with the road through its stage slots (page units,
     /// see ReadWorldRoads); its bottom and top edges fade to meet the pages of `belowChapter`
     /// and `aboveChapter`.

@@ -25,6 +25,7 @@
 #include "game/combat/MyBullet.h"
 #include "game/combat/TankInfo.h"
 #include "game/combat/TankRange.h"
+#include "game/combat/TankRankLook.h"
 #include "game/combat/TankSkillValue.h"
 #include "game/data/ConstValue.h"
 #include "game/player/InvenData.h"
@@ -129,6 +130,9 @@ void MyTank::InitTank(TankInfo* IntankInfo) {
     }
     if (_tankClass != nullptr) {
         _tankClass->SetText(std::to_string(_tankInfo->tankMergeLv + 1));
+    }
+    if (engine::Transform* holder = GetTransform().Parent()) {
+        TankRankLook::Show(*holder, _tankInfo->tankMergeLv);
     }
     if (_tankInfo->tankBaseData.bulletTypeA == BULLET_TYPE::BUFF_ATTACK) {
         Del_BuffList = [self = engine::MakeWeak(this)](const std::vector<TankBlock*>& blocks) {
@@ -340,6 +344,14 @@ std::optional<std::int32_t> MyTank::ShotDamage() {
                       static_cast<float>(_attackDamage));
 }
 
+bool MyTank::AttackIntervalPassed(float& intervalTimer) const {
+    if (IsBattlePaused()) {
+        return false;
+    }
+    intervalTimer += engine::Time::Delta();
+    return intervalTimer >= _attackSpeed - kIntervalLead;
+}
+
 engine::FrameTask MyTank::AttackCycle() {
     if (_tankRange != nullptr) {
         _tankRange->SearchTarget();
@@ -348,11 +360,7 @@ engine::FrameTask MyTank::AttackCycle() {
     float intervalTimer = 0;
     while (true) {
         co_await engine::NextFrame();
-        if (IsBattlePaused()) {
-            continue;
-        }
-        intervalTimer += engine::Time::Delta();
-        if (intervalTimer < _attackSpeed - kIntervalLead) {
+        if (!AttackIntervalPassed(intervalTimer)) {
             continue;
         }
         // A due shot waits for a target rather than being lost: it goes as soon as one is there.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 #include "game/ui/IRecycleScrollerDelegate.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/app/InputDriver.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/InputDriver.h"
 
 #include "BattleTest.h"
 #include "engine/core/Time.h"

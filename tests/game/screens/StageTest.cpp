@@ -71,6 +71,7 @@ std::string SpriteOf(const engine::Image* image) {
 class StageTest : public ScreensTest {
   protected:
     StageTest() {
+        RegisterStageTestShopStandInComponent();
         std::filesystem::create_directories(_extra.Path() / "Popups");
         engine::testing::WriteRaw(
             _extra.Path() / "Popups" / "Popup_FuelShop.json",

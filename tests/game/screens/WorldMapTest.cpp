@@ -79,6 +79,7 @@ constexpr const char* kUI = "PopupCanvas/WorldUI/";
 class WorldMapTest : public ScreensTest {
   protected:
     explicit WorldMapTest(std::vector<std::filesystem::path> extra = {}) {
+        RegisterWorldTestPopupComponent();
         std::vector<std::filesystem::path> roots = std::move(extra);
         roots.push_back(kFixtures);
         roots.push_back(MB_SOURCE_ASSETS_DIR);

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/InputDriver.h"
+#include "engine/app/InputDriver.h"
 
 namespace engine {
 class Engine;
