@@ -37,6 +37,7 @@
 #include "game/battle/bot/AutoplayRun.h"
 #include "game/battle/bot/StageStart.h"
 #include "game/data/DataValidator.h"
+#include "game/sim/SimulateCampaign.h"
 #include "game/ui/E_POPUP.h"
 #include "game/ui/PopupController.h"
 
@@ -312,6 +313,13 @@ int Run(const ProgramOptions& options) {
 
 int main(int argc, char** argv) {
     RegisterGameComponents();
+    if (argc > 1 && std::string(argv[1]) == "simulate-campaign") {
+        std::error_code ignored;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+        return SimulateCampaign::Main(std::vector<std::string>(argv + 2, argv + argc),
+                                      self.empty() ? std::string(argv[0]) : self.string(),
+                                      std::cout, std::cerr);
+    }
     std::string error;
     const auto options =
         ProgramOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);

@@ -64,6 +64,10 @@ def tank(name, attack, bullet, tanktype, target_a, target_b, searching, interval
                 hit=hit)
 
 
+# Splash sizes of the two splash shooters: wide splash decided battles on its own.
+WOOD_SPLASH = 85
+ROCKET_SPLASH = 45
+
 TANKS = [
     # 0 cannon: the all-rounder.
     tank("Cannon Tank", "NORMAL", NORMAL, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.2, 30,
@@ -74,7 +78,7 @@ TANKS = [
          skill_power=1.0, fire="bow", hit="hit_arrow"),
     # 2 wood: slow ground-only splash.
     tank("Wood Tank", "NORMAL", NORMAL, TT_GROUND, NEAREST, PB_NONE, KEEP_SEARCHING, 2.0, 40,
-         42, 8, 100, 20, 340, 110, 8, fire="catapult", hit="hit_heavy"),
+         42, 8, 100, 20, 340, WOOD_SPLASH, 8, fire="catapult", hit="hit_heavy"),
     # 3 multi: bursts of triple fire rate every 10 s.
     tank("Multi Tank", "ATTACKSPEED", ATTACKSPEED, TT_AIR, CUR_LOW_HP, PB_NONE, KEEP_SEARCHING,
          0.8, 30, 11, 2, 100, 20, 320, 0, 4, skill_first=3.0, skill_level=0.2, skill_merge=0.5,
@@ -89,7 +93,7 @@ TANKS = [
          skill_power=3.0, during=1.0, fire="zap", hit="hit_zap"),
     # 6 rocket: anti-air with splash.
     tank("Rocket Tank", "AIR_ADD", AIR_ADD, TT_AIR, NEAREST, PB_FLY, KEEP_SEARCHING, 1.6, 40,
-         36, 7, 100, 20, 450, 70, 6, skill_first=60.0, skill_level=3.0, skill_merge=10.0,
+         36, 7, 100, 20, 450, ROCKET_SPLASH, 6, skill_first=60.0, skill_level=3.0, skill_merge=10.0,
          skill_power=5.0, fire="rocket", hit="hit_explosion"),
     # 7 ice: slows by 30 % for a time.
     tank("Ice Tank", "MOVE_DECREASE", MOVE_DECREASE, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.2,
@@ -120,7 +124,11 @@ TANKS = [
 ]
 
 # Tank kinds granted the first time a stage reaches three stars, by stage index.
-TANK_UNLOCKS = {4: 6, 9: 7, 14: 8, 19: 9, 24: 10, 29: 11, 34: 12, 39: 13}
+# Chapter 3 unlocks the wind tank.
+TANK_UNLOCKS = {4: 6, 9: 7, 14: 8, 19: 9, 24: 10, 29: 11, 39: 12, 49: 13}
+# Stages after an unlock whose clear reward is pieces of the new kind, so that it arrives at a
+# level worth decking.
+UNLOCK_PIECE_STAGES = 5
 
 # --- monsters ---------------------------------------------------------------------------------
 # (index, Name, Hp, HP_Increase, BaseSpeed, flying, chapter, role). Each chapter has its own
@@ -156,8 +164,11 @@ STAGES_PER_CHAPTER = 20
 CHAPTERS = 3
 # Total enemy HP a stage schedules: geometric from the first to the last stage of a chapter.
 # A new chapter starts a little below where the last one ended.
-CHAPTER_HP = {1: (1500, 9000), 2: (8000, 28000), 3: (25000, 60000)}
-LAST_WAVE_SECOND = 57
+# Each chapter starts a little above where the last one ended (its monsters are new).
+CHAPTER_HP = {1: (3000, 32000), 2: (33000, 55000), 3: (57000, 100000)}
+# Enemies may enter until second 60; the last waves are the largest.
+LAST_WAVE_SECOND = 60
+LATE_WAVE_WEIGHT = 1.5
 
 
 def enemy_count(stage):
@@ -166,9 +177,9 @@ def enemy_count(stage):
 
 def wave_seconds(chapter):
     if chapter == 1:
-        return list(range(2, 57, 3))
+        return list(range(3, LAST_WAVE_SECOND + 1, 3))
     if chapter == 2:
-        return list(range(2, 57, 2))
+        return list(range(2, LAST_WAVE_SECOND + 1, 2))
     return list(range(1, LAST_WAVE_SECOND + 1, 2))
 
 
@@ -176,8 +187,8 @@ def wave_seconds(chapter):
 
 MAX_USER_LEVEL = 30
 # (pieces, gold) to reach levels 2..10.
-TANK_PIECE = [(3, 2000), (6, 5000), (10, 10000), (15, 20000), (22, 35000), (30, 55000),
-              (40, 80000), (55, 120000), (70, 180000)]
+TANK_PIECE = [(3, 6000), (6, 15000), (10, 30000), (15, 60000), (22, 100000), (30, 160000),
+              (40, 240000), (55, 360000), (70, 540000)]
 
 # Random tank-piece draws: index -> 14 weights in kind order.
 RANDOM_PIECE = {
@@ -187,7 +198,7 @@ RANDOM_PIECE = {
 }
 
 # Reward-piece ranges: four sizes for each tank kind; index = size * 14 + kind + 1.
-PIECE_SIZES = [(1, 3), (2, 5), (3, 7), (5, 10)]
+PIECE_SIZES = [(1, 3), (2, 5), (3, 7), (6, 12)]
 
 
 def reward_piece_index(size, kind):
@@ -442,9 +453,7 @@ def schedule(stage):
     spawns.sort()
 
     seconds = wave_seconds(chapter)
-    weights = [1 + k / (len(seconds) - 1) for k in range(len(seconds))]
-    if in_chapter % 5 == 4:  # every fifth stage ends on a big push
-        weights[-1] *= 2.5
+    weights = [1 + LATE_WAVE_WEIGHT * k / (len(seconds) - 1) for k in range(len(seconds))]
     sizes = split_by_weight(count, weights)
     waves, pos = {}, 0
     for sec, size in zip(seconds, sizes):
@@ -492,13 +501,22 @@ def stage_rows():
         rows.append([stage, chapter, 10 + 3 * stage, ";".join(str(i) for i, _ in listed),
                      ";".join(str(l) for _, l in listed), 2000 + 500 * stage, gem, star3_piece,
                      star3_tank, 500 + 250 * stage,
-                     reward_piece_index(chapter - 1, clear_piece_kind(stage))])
+                     clear_piece(stage, chapter)])
         summary.append((stage, chapter, sum(len(w) for w in waves.values()), level, hp))
     cols = [("stage", "int"), ("chapter", "int"), ("stageExp", "int"), ("appearEnemy", "str"),
             ("Enemylevel", "str"), ("oneStar_gold", "int"), ("twoStar_gem", "int"),
             ("threeStar_piece", "int"), ("threeStar_tank", "int"), ("clearReward_gold", "int"),
             ("clearReward_piece", "int")]
     return table(cols, rows), schedules, summary
+
+
+def clear_piece(stage, chapter):
+    """The clear reward of a stage: pieces of the kind unlocked just before, for a few stages,
+    else of the owned kinds in turn."""
+    for unlock, kind in TANK_UNLOCKS.items():
+        if unlock <= stage < unlock + UNLOCK_PIECE_STAGES:
+            return reward_piece_index(min(chapter, len(PIECE_SIZES) - 1), kind)
+    return reward_piece_index(chapter - 1, clear_piece_kind(stage))
 
 
 def clear_piece_kind(stage):

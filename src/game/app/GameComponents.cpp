@@ -4,6 +4,7 @@
 #include "game/data/RecordComponents.h"
 
 void RegisterAdvertOverlayComponent();
+void RegisterBattleReportViewComponent();
 void RegisterBoomParticleComponent();
 void RegisterBottomUIComponent();
 void RegisterBounceAnimationComponent();
@@ -94,6 +95,7 @@ void RegisterWorldUIControllerComponent();
 void RegisterGameComponents() {
     RegisterRecordComponents();
     RegisterAdvertOverlayComponent();
+    RegisterBattleReportViewComponent();
     RegisterBoomParticleComponent();
     RegisterBottomUIComponent();
     RegisterBounceAnimationComponent();

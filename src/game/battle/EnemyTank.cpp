@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/app/SoundController.h"
+#include "game/battle/BattleReport.h"
 #include "game/battle/GameController.h"
 #include "game/combat/DebuffAttack.h"
 #include "game/combat/TankInfo.h"
@@ -232,6 +233,8 @@ void EnemyTank::Attacked(int damage, TankInfo* tankinfo, bool bDebuffAtack) {
         return;
     }
     TankBase::Attacked(damage, tankinfo, bDebuffAtack);
+    BattleReport::Current().AddDamage(
+        tankinfo, static_cast<std::int64_t>(std::min(static_cast<float>(damage), _myHP)));
     _myHP -= static_cast<float>(damage);
 
     if (tankinfo != nullptr) {
@@ -245,6 +248,7 @@ void EnemyTank::Attacked(int damage, TankInfo* tankinfo, bool bDebuffAtack) {
     if (_myHP <= 0) {
         _coFollowtheWay.Stop();
         _isDead = true;
+        BattleReport::Current().AddKill(tankinfo);
         Del_EnemyDie(this);
     } else if (!bDebuffAtack && tankinfo != nullptr) {
         switch (tankinfo->tankBaseData.bulletTypeA) {

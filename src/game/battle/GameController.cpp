@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/app/MainController.h"
+#include "game/battle/BattleReport.h"
 #include "game/battle/DamageTextController.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/MyTankController.h"
@@ -164,6 +165,7 @@ engine::FrameTask GameController::ResetGame() {
     _reinforceValue.clear();
     bPause = false;
     _lastSecond = -1;
+    BattleReport::Current().Reset();
 
     _bgArray.clear();
     if (engine::Canvas* bg = CustomUtils::Utils::GetCanvas(ConstValue::SORTLAYER_ORDER::BgCanvas)) {

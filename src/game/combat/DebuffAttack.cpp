@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/battle/BattleReport.h"
 #include "game/combat/TankInfo.h"
 #include "game/combat/TankSkillValue.h"
 #include "game/ui/Utils.h"
@@ -64,6 +65,13 @@ engine::FrameTask DebuffAttack::CoStartDebuff() {
                 break;
             default:
                 break;
+        }
+        if (bInitValue) {
+            if (row.bulletTypeA == BULLET_TYPE::MOVE_DECREASE) {
+                BattleReport::Current().AddSlow(_tankinfo, dt);
+            } else if (row.bulletTypeA == BULLET_TYPE::RIGIDSHOT) {
+                BattleReport::Current().AddStun(_tankinfo, dt);
+            }
         }
         if (_elapsedTime >= during) {
             Del_DebuffFinish();

@@ -15,6 +15,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/battle/BattleReport.h"
 #include "game/battle/EnemyTank.h"
 #include "game/battle/GameController.h"
 #include "game/battle/MyTankController.h"
@@ -305,6 +306,7 @@ engine::FrameTask MyTank::WindUp() {
     bulletTransform.SetLocalScale(engine::Vec3::One());
     bulletTransform.SetLocalPosition({});
     bullet->SetData();
+    BattleReport::Current().AddShot(_tankInfo);
     return bullet;
 }
 

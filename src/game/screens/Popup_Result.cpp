@@ -16,11 +16,13 @@
 #include "game/app/RewardedAdController.h"
 #include "game/app/SceneController.h"
 #include "game/app/SoundController.h"
+#include "game/battle/BattleReport.h"
 #include "game/battle/GameController.h"
 #include "game/data/DataTable.h"
 #include "game/data/E_LocalizeKey.h"
 #include "game/data/TableController.h"
 #include "game/player/UserInfo.h"
+#include "game/screens/BattleReportView.h"
 #include "game/screens/ChildWidget.h"
 #include "game/screens/Popup_CommonReward.h"
 #include "game/screens/Popup_Levelup.h"
@@ -60,6 +62,7 @@ void Popup_Result::InitUI() {
     _isInit = true;
     const std::string owner = "Popup_Result '" + GetObject().Path() + "'";
     engine::Transform* context = CustomUtils::Utils::GetChildByPath(&GetTransform(), {"Context"});
+    _details = screens::ChildWidget<BattleReportView>(context, {"Details"}, owner);
     for (int i = 0; i < 3; ++i) {
         const std::string empty = "star_" + std::to_string(i + 1) + "_empty";
         _starAin[static_cast<std::size_t>(i)] =
@@ -170,6 +173,9 @@ void Popup_Result::RewardClaim() {
 
 void Popup_Result::OpenPopup() {
     PopupBase::OpenPopup();
+    if (_details != nullptr) {
+        _details->Refresh(BattleReport::Current());
+    }
     if (SoundController* sound = SoundController::Instance()) {
         sound->PlayEffectSound(E_EffectSoundList::StageClear, 0);
     }

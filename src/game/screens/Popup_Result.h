@@ -18,6 +18,7 @@ class Text;
 template <class T>
 class ComponentFields;
 }  // namespace engine
+class BattleReportView;
 class CommonButton;
 class ScaleAnimation;
 class StageRewardItem;
@@ -76,6 +77,7 @@ class Popup_Result : public PopupBase {
     CommonButton* _replayButton = nullptr;
     CommonButton* _closeButton = nullptr;
     bool _isInit = false;
+    BattleReportView* _details = nullptr;
     bool _bLevelupPopup = false;
     std::vector<engine::Text*> _resultValue;
     engine::Slider* _expSlider = nullptr;

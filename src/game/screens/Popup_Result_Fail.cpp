@@ -9,7 +9,9 @@
 #include "engine/ui/Text.h"
 #include "game/app/SceneController.h"
 #include "game/app/SoundController.h"
+#include "game/battle/BattleReport.h"
 #include "game/battle/GameController.h"
+#include "game/screens/BattleReportView.h"
 #include "game/screens/ChildWidget.h"
 #include "game/ui/CommonButton.h"
 
@@ -36,6 +38,7 @@ void Popup_Result_Fail::InitUI() {
     _isInit = true;
     const std::string owner = "Popup_Result_Fail '" + GetObject().Path() + "'";
     engine::Transform* context = CustomUtils::Utils::GetChildByPath(&GetTransform(), {"Context"});
+    _details = screens::ChildWidget<BattleReportView>(context, {"Details"}, owner);
     if (auto* stop =
             screens::ChildWidget<CommonButton>(context, {"BottomButtons", "stopButton"}, owner)) {
         stop->InitButton([this] { OnStop(); });
@@ -55,6 +58,9 @@ void Popup_Result_Fail::InitUI() {
 
 void Popup_Result_Fail::OpenPopup() {
     PopupBase::OpenPopup();
+    if (_details != nullptr) {
+        _details->Refresh(BattleReport::Current());
+    }
     if (SoundController* sound = SoundController::Instance()) {
         sound->PlayEffectSound(E_EffectSoundList::StageFail, 0);
     }

@@ -3,6 +3,8 @@
 
 #include "game/ui/PopupBase.h"
 
+class BattleReportView;
+
 namespace engine {
 template <class T>
 class ComponentFields;
@@ -26,4 +28,5 @@ class Popup_Result_Fail : public PopupBase {
     void OnClose();
 
     bool _isInit = false;
+    BattleReportView* _details = nullptr;
 };

@@ -67,6 +67,15 @@ TEST(AutoplayProgramTest, TheBotWinsTheFirstStageAndTheSameSeedPrintsTheSameLine
               result[0].get<std::int64_t>() + result[1].get<std::int64_t>() +
                   result[2].get<std::int64_t>() + result[3].get<std::int64_t>());
     EXPECT_EQ(line["fuelAfter"].get<int>(), line["fuelBefore"].get<int>() - 5);
+    // The battle report credits every kill to the kind that made it, and only deck kinds fired.
+    int kills = 0;
+    for (const auto& kind : line["tanks"]) {
+        EXPECT_GE(kind["kind"].get<int>(), 0);
+        EXPECT_LE(kind["kind"].get<int>(), 5);
+        EXPECT_GE(kind["shots"].get<int>(), kind["kills"].get<int>() > 0 ? 1 : 0);
+        kills += kind["kills"].get<int>();
+    }
+    EXPECT_EQ(kills, 20);
     EXPECT_GE(line["goldAfter"].get<std::int64_t>(),
               line["goldBefore"].get<std::int64_t>() + result[4].get<std::int64_t>());
 

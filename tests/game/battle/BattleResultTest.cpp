@@ -2,9 +2,16 @@
 // the saved wallet; running out of time loses and pays nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "engine/app/InputDriver.h"
+#include "engine/core/SceneObject.h"
+
 #include "BattleTest.h"
 #include "engine/core/Time.h"
 #include "game/app/MainController.h"
+#include "game/battle/BattleReport.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/GameController.h"
 #include "game/battle/MyTankController.h"
@@ -13,6 +20,7 @@
 #include "game/data/ConstValue.h"
 #include "game/player/SaveData.h"
 #include "game/player/UserInfo.h"
+#include "game/screens/BattleReportView.h"
 #include "game/screens/Popup_Result.h"
 #include "game/ui/PopupController.h"
 
@@ -159,6 +167,59 @@ TEST_F(BattleResultTest, ANegativeTotalBeyondTheSavedGoldIsNotPaidButLevelReward
               20000 + 5000 + RewardsShown(ConstValue::ITEM_TYPE::GOLD));
     EXPECT_EQ(SaveData::baseData->curGem,
               gemsBefore + 20 + RewardsShown(ConstValue::ITEM_TYPE::REDJAM));
+}
+
+}  // namespace
+}  // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+// The details view of the defeat popup lists the kinds that fired, the busiest first, and opens
+// and closes with its button.
+TEST_F(BattleResultTest, TheDefeatPopupsDetailsListTheKindsThatDidTheWork) {
+    StartBattle();
+    for (int purchase = 0; purchase < 7; ++purchase) {
+        BuyTank();
+    }
+    const BattleReport& report = BattleReport::Current();
+    ASSERT_GE(RunUntil([&report] { return report.kinds().size() >= 1 && report.totalDamage() > 0; },
+                       1800),
+              0)
+        << "no tank hit anything";
+    SetClock(ConstValue::PLAYTIME - 0.05f);
+    ASSERT_TRUE(RunToResult());
+    ASSERT_EQ(Game().gameState(), E_GAMESTATE::E_FAIL);
+
+    const std::string details = "PopupCanvas/Popup_Result_Fail/Context/Details/";
+    const auto* panel = engine::InputDriver::FindByPath(details + "Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->ActiveSelf()) << "the details wait for their button";
+    ASSERT_TRUE(driver.TapOn(details + "DetailsButton"));
+    Play();
+    EXPECT_TRUE(panel->ActiveSelf());
+
+    std::size_t filled = 0;
+    for (int row = 1; row <= BattleReportView::ROW_MAX; ++row) {
+        const std::string text = TextAt(details + "Panel/row_" + std::to_string(row));
+        filled += text.empty() ? 0 : 1;
+        if (row == 1) {
+            EXPECT_NE(text.find("dmg"), std::string::npos) << text;
+        }
+    }
+    EXPECT_EQ(filled, std::min<std::size_t>(report.kinds().size(), BattleReportView::ROW_MAX));
+    ASSERT_TRUE(driver.TapOn(details + "DetailsButton"));
+    Play();
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST(BattleReportViewTest, ALineNamesTheKindItsShareAndOnlyTheEffectsItHad) {
+    EXPECT_EQ(BattleReportView::Line("Cannon", 0.456, 12345, 20, 88, 0, 0),
+              "Cannon  46%  12,345 dmg  20 kills  88 shots");
+    EXPECT_EQ(BattleReportView::Line("Ice", 0.1, 50, 0, 3, 4.26f, 0),
+              "Ice  10%  50 dmg  0 kills  3 shots  slow 4.3 s");
+    EXPECT_EQ(BattleReportView::Line("Bolt", 0, 0, 0, 1, 0, 1.0f),
+              "Bolt  0%  0 dmg  0 kills  1 shots  stun 1.0 s");
 }
 
 }  // namespace

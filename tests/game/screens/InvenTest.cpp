@@ -111,7 +111,7 @@ TEST_F(InvenTest, TheInformationPanelShowsTheTankAtItsLevel) {
     EXPECT_EQ(TextAt(kInfo + "Range/Value"), "380");
     EXPECT_EQ(TextAt(kInfo + "Tank/Level/Text"), "Lv.3");
     EXPECT_EQ(TextAt(kInfo + "Tank/PieceText"), "2/10");  // level 4 costs 10 pieces
-    EXPECT_EQ(TextAt(kInfo + "LevelUp/Price"), "10,000");
+    EXPECT_EQ(TextAt(kInfo + "LevelUp/Price"), "30,000");
     EXPECT_EQ(TextAt(kInfo + "DeckInOut/Label"), "Remove");
     EXPECT_TRUE(ActiveAt(ListSlot(0) + "/Select"));
 
@@ -199,7 +199,7 @@ TEST_P(InvenRefusalTest, ALevelUpThatCannotBePaidIsRefusedWithAWarning) {
 TEST_F(InvenTest, ALevelUpTakesPiecesAndGoldAndShowsTheResult) {
     OpenPage([] {
         Inven().GainTankPiece(1, 4);
-        SetGold(5000);
+        SetGold(8000);
     });
     ASSERT_TRUE(Tap(ListSlot(1)));
     EXPECT_EQ(SpriteAt(kInfo + "LevelUp"), "common_button_green_square2");
@@ -208,7 +208,7 @@ TEST_F(InvenTest, ALevelUpTakesPiecesAndGoldAndShowsTheResult) {
     EXPECT_EQ(Entry(1).level, 2);
     EXPECT_EQ(Entry(1).remainPiece, 1);
     EXPECT_EQ(Entry(1).totalPiece, 4);
-    EXPECT_EQ(SaveData::baseData->curGold, 3000);
+    EXPECT_EQ(SaveData::baseData->curGold, 2000);  // level 2 costs 6,000
 
     const std::string result = kPage + "LevelUpResult/Panel/";
     ASSERT_TRUE(ActiveAt(kPage + "LevelUpResult"));
@@ -232,7 +232,7 @@ TEST_F(InvenTest, ReachingTheTopLevelShowsAFullBarAndMax) {
     OpenPage([] {
         Entry(2).level = 9;
         Inven().GainTankPiece(2, 75);
-        SetGold(200000);
+        SetGold(600000);
         Entry(3).level = 10;
         Inven().GainTankPiece(3, 12);
     });

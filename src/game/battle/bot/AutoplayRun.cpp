@@ -14,15 +14,24 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/app/SceneController.h"
+#include "game/battle/BattleReport.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/GameController.h"
 #include "game/battle/bot/BattleBot.h"
 #include "game/battle/bot/StageStart.h"
+#include "game/data/ConstValue.h"
 #include "game/player/SaveData.h"
+#include "game/ui/PopupBase.h"
+#include "game/ui/PopupController.h"
 
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
+// Frames the world map gets to settle before the next battle starts from it.
+constexpr int kSettleFrames = 30;
+// More popups than a battle result ever stacks.
+constexpr int kPopupLimit = 8;
 // Scratch copies are named "merge-brigade-autoplay-<process id>-<random number>".
 constexpr const char* kScratchPrefix = "merge-brigade-autoplay-";
 // Copies without a process id are swept once they are this old.
@@ -62,6 +71,49 @@ int AutoplayRun::Run(engine::Engine& engine, int stage, std::uint64_t seed,
         engine::Log::Error("AutoplayRun: " + error);
         return 1;
     }
+    const std::optional<BattleBot::Report> report = PlayBattle(engine, stage, seed, 0);
+    if (!report) {
+        return 1;
+    }
+    out << report->ToJson() << '\n';
+    return 0;
+}
+
+std::optional<BattleBot::Report> AutoplayRun::PlayBattle(engine::Engine& engine, int stage,
+                                                         std::uint64_t seed, int deck) {
+    // A battle after another one goes by the world map, as a player's does.
+    int frames = 0;
+    if (GameController::instance != nullptr && SceneController::Instance() != nullptr) {
+        // The result popup (and a level-up over it) is closed, as its claim button does.
+        for (int guard = 0; PopupController::instance != nullptr && guard < kPopupLimit; ++guard) {
+            PopupBase* open = PopupController::instance->CurPopupOpen();
+            if (open == nullptr) {
+                break;
+            }
+            open->ClosePopup(false);
+        }
+        SceneController& scenes = *SceneController::Instance();
+        // A move asked for while a load is still under way is refused: wait for that load.
+        while (scenes._op != nullptr && !scenes._op->IsDone() && frames < kFrameLimit) {
+            engine.RunFrames(1, kStep);
+            ++frames;
+        }
+        scenes.MoveScene(ConstValue::SCENENAME::WorldScene);
+        while (GameController::instance != nullptr && frames < kFrameLimit) {
+            engine.RunFrames(1, kStep);
+            ++frames;
+        }
+        if (GameController::instance != nullptr) {
+            engine::Log::Error("AutoplayRun: the world map did not load before stage " +
+                               std::to_string(stage));
+            return std::nullopt;
+        }
+        engine.RunFrames(kSettleFrames, kStep);
+        while (scenes._op != nullptr && !scenes._op->IsDone() && frames < kFrameLimit) {
+            engine.RunFrames(1, kStep);
+            ++frames;
+        }
+    }
     GameController::fixedSeed = seed;
     BattleBot::Report report;
     report.stage = stage;
@@ -70,12 +122,11 @@ int AutoplayRun::Run(engine::Engine& engine, int stage, std::uint64_t seed,
         report.goldBefore = SaveData::baseData->curGold;
         report.fuelBefore = SaveData::baseData->curFuel;
     }
-    if (!StageStart::Start(stage, 0)) {
+    if (!StageStart::Start(stage, deck)) {
         GameController::fixedSeed.reset();
-        return 1;
+        return std::nullopt;
     }
     BattleBot bot(engine);
-    int frames = 0;
     while (!bot.Finished() && frames < kFrameLimit) {
         bot.Step();
         engine.RunFrames(1, kStep);
@@ -86,7 +137,7 @@ int AutoplayRun::Run(engine::Engine& engine, int stage, std::uint64_t seed,
     if (!bot.Finished() || game == nullptr) {
         engine::Log::Error("AutoplayRun: stage " + std::to_string(stage) + " did not end within " +
                            std::to_string(kFrameLimit) + " frames");
-        return 1;
+        return std::nullopt;
     }
     report.win = game->gameState() == GameController::E_GAMESTATE::E_SUC;
     report.stars = report.win ? game->lastStar() : 0;
@@ -98,8 +149,8 @@ int AutoplayRun::Run(engine::Engine& engine, int stage, std::uint64_t seed,
     }
     report.goldAfter = SaveData::baseData->curGold;
     report.fuelAfter = SaveData::baseData->curFuel;
-    out << report.ToJson() << '\n';
-    return 0;
+    report.tanks = BattleReport::Current().ToJson();
+    return report;
 }
 
 std::optional<std::filesystem::path> AutoplayRun::ScratchCopy(const std::filesystem::path& folder) {

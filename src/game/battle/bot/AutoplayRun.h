@@ -7,6 +7,8 @@
 #include <optional>
 #include <ostream>
 
+#include "game/battle/bot/BattleBot.h"
+
 #include "game/battle/bot/BotLoadout.h"
 
 namespace engine {
@@ -26,6 +28,12 @@ class AutoplayRun {
     /// end.
     static int Run(engine::Engine& engine, int stage, std::uint64_t seed, const BotLoadout& loadout,
                    std::ostream& out);
+    /// Plays stage `stage` with `deck` on the started game, after the intro or after another
+    /// battle (whose result may still be on screen): pays the fuel, lets the bot play and
+    /// returns what the battle left behind; the result's rewards are paid as a player's are.
+    /// nullopt (logged) when the stage could not start or the battle did not end.
+    static std::optional<BattleBot::Report> PlayBattle(engine::Engine& engine, int stage,
+                                                       std::uint64_t seed, int deck);
 
     /// A copy of the data folder's files in a new temporary folder, so that a bot run leaves
     /// the player's saves as they were and two runs from the same folder play alike. The

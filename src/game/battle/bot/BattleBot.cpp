@@ -1,12 +1,15 @@
 // The battle bot's choices, made from what the screen shows and carried out by pointer input.
 #include "game/battle/bot/BattleBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "game/battle/BattleReport.h"
 #include "game/battle/GameController.h"
 #include "game/battle/MyTankController.h"
 #include "game/battle/MyTankParent.h"
@@ -52,10 +55,21 @@ std::string BattleBot::Report::ToJson() const {
     line["goldAfter"] = goldAfter;
     line["fuelBefore"] = fuelBefore;
     line["fuelAfter"] = fuelAfter;
+    line["tanks"] = tanks;
     return line.dump();
 }
 
 BattleBot::BattleBot(engine::Engine& engine) : _driver(engine) {}
+
+std::int64_t BattleBot::Reserve(std::int64_t savedGold) {
+    const std::int64_t allowance = std::min<std::int64_t>(savedGold / 4, kMaxAllowance);
+    return std::max<std::int64_t>(savedGold - allowance, 0);
+}
+
+bool BattleBot::Affords(std::int64_t price) const {
+    const GameController& game = *GameController::instance;
+    return game.tempGameBalance >= price && game.tempGameBalance - price >= _reserve.value_or(0);
+}
 
 bool BattleBot::Finished() const {
     const GameController* game = GameController::instance;
@@ -68,6 +82,9 @@ void BattleBot::Step() {
     if (game == nullptr || game->gameState() != E_GAMESTATE::E_PLAY || game->bPause ||
         MyTankController::instance == nullptr || _driver.PendingFrames() > 0) {
         return;
+    }
+    if (!_reserve) {
+        _reserve = Reserve(game->tempGameBalance);
     }
     if (_wait > 0) {
         --_wait;
@@ -116,7 +133,7 @@ bool BattleBot::TryMerge() {
 
 bool BattleBot::TryPurchase() {
     const GameController& game = *GameController::instance;
-    if (!MyTankController::instance->HasEmptyBlock() || game.tempGameBalance < game.nextTankFee()) {
+    if (!MyTankController::instance->HasEmptyBlock() || !Affords(game.nextTankFee())) {
         return false;
     }
     if (!_driver.TapOn(kRandomButton)) {
@@ -137,8 +154,10 @@ bool BattleBot::TryReinforce() {
             ++onGrid[info->tankBaseData.tankindex];
         }
     }
+    const auto& done = BattleReport::Current().kinds();
+    // The kind doing the most damage gets the reinforcement; tanks on the grid break ties.
     const TankUpgradeButton* best = nullptr;
-    int bestCount = 0;
+    std::pair<std::int64_t, int> bestScore{-1, 0};
     for (const TankUpgradeButton* button : game.uiController()->tankReinforceButton()) {
         if (!button->tankInfo() || !button->GetObject().ActiveInHierarchy()) {
             continue;
@@ -146,13 +165,19 @@ bool BattleBot::TryReinforce() {
         const int kind = button->tankInfo()->tableIndex;
         const int level = game.GetTankReinforceValue(kind);
         if (level >= static_cast<int>(ConstValue::ReinforceFee.size()) ||
-            game.tempGameBalance < ConstValue::ReinforceFee[static_cast<std::size_t>(level)]) {
+            !Affords(ConstValue::ReinforceFee[static_cast<std::size_t>(level)])) {
             continue;
         }
         const auto count = onGrid.find(kind);
-        if (count != onGrid.end() && count->second > bestCount) {
+        if (count == onGrid.end()) {
+            continue;
+        }
+        const auto totals = done.find(kind);
+        const std::pair<std::int64_t, int> score{totals != done.end() ? totals->second.damage : 0,
+                                                 count->second};
+        if (score > bestScore) {
             best = button;
-            bestCount = count->second;
+            bestScore = score;
         }
     }
     if (best == nullptr || !_driver.TapOn(best->GetObject().Path())) {

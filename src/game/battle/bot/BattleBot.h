@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/InputDriver.h"
 
 namespace engine {
@@ -14,11 +16,13 @@ class Engine;
 }  // namespace engine
 
 // Design. The bot looks at what the player would see (the grid, the tanks' kinds and levels, the
-// balance and prices on the HUD) and acts only through engine::InputDriver, one action at a
-// time: it waits until the driver's queue has been played and a short pause has passed. Its
-// choice order: merge the lowest equal pair, else buy a tank into a free cell, else reinforce
-// the kind with the most tanks on the grid. Everything it reads is deterministic, so a seed and
-// a stage give the same battle.
+// balance and prices on the HUD, the battle report of the details view) and acts only through
+// engine::InputDriver, one action at a time: it waits until the driver's queue has been played
+// and a short pause has passed. Its choice order: merge the lowest equal pair, else buy a tank
+// into a free cell, else reinforce the kind that has dealt the most damage. Like a careful
+// player it keeps most of its saved gold: it spends what the battle earns and a small allowance
+// (see Reserve), since what a won battle spends comes out of the wallet. Everything it reads is
+// deterministic, so a seed and a stage give the same battle.
 class BattleBot {
   public:
     /// What a finished battle left behind.
@@ -34,6 +38,7 @@ class BattleBot {
         std::int64_t goldAfter = 0;
         int fuelBefore = 0;
         int fuelAfter = 0;
+        nlohmann::ordered_json tanks = nlohmann::ordered_json::array();  // the battle report
 
         /// One JSON line with every field.
         [[nodiscard]] std::string ToJson() const;
@@ -43,6 +48,12 @@ class BattleBot {
     static constexpr int kPauseFrames = 6;
     /// Steps of a merge drag (one pointer move per frame).
     static constexpr int kDragSteps = 6;
+    /// The most of the saved gold a battle may spend beyond what it earns.
+    static constexpr std::int64_t kMaxAllowance = 50000;
+
+    /// The balance the bot keeps when the battle starts with `savedGold`: all of it but a
+    /// quarter, and at most kMaxAllowance less. A won battle keeps what it did not spend.
+    [[nodiscard]] static std::int64_t Reserve(std::int64_t savedGold);
 
     explicit BattleBot(engine::Engine& engine);
 
@@ -57,11 +68,13 @@ class BattleBot {
     [[nodiscard]] int reinforcements() const { return _reinforcements; }
 
   private:
+    [[nodiscard]] bool Affords(std::int64_t price) const;
     bool TryMerge();
     bool TryPurchase();
     bool TryReinforce();
 
     engine::InputDriver _driver;
+    std::optional<std::int64_t> _reserve;  // set from the balance when play starts
     int _wait = 0;
     int _purchases = 0;
     int _merges = 0;
