@@ -2,7 +2,8 @@
 // picks the file ("/BaseData.bin", "/InvenData.bin", "/ShopData.bin" or the previous copy of
 // one) and whether the rest is the file's raw content or a text to put in a good container (so
 // that mutations reach the record readers behind the checksum). Start-up must end with all three
-// records and a good file for each; a text that decodes must encode and decode back to itself.
+// records and a good file for each (unless they come from a newer version, which are left as
+// they are); a text that decodes must encode and decode back to itself.
 #include <unistd.h>
 
 #include <cstddef>
@@ -82,10 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TableController::instance = controller;
         engine::SceneObject::Create("SaveData")->AddComponent<SaveData>();
         Check(SaveData::baseData && SaveData::invenData && SaveData::shopData);
-        Check(SaveData::baseData->version == SaveData::version);
-        for (const char* file : {"/BaseData.bin", "/InvenData.bin", "/ShopData.bin"}) {
-            const auto text = SaveData::ReadDataFile(folder.string() + file);
-            Check(text.has_value() && !text->empty());
+        // Saves from a newer version are left untouched (and the game writes nothing that run);
+        // otherwise start-up leaves a good file for each record.
+        if (!SaveData::SavesAreNewer()) {
+            Check(SaveData::baseData->version == SaveData::version);
+            for (const char* file : {"/BaseData.bin", "/InvenData.bin", "/ShopData.bin"}) {
+                const auto text = SaveData::ReadDataFile(folder.string() + file);
+                Check(text.has_value() && !text->empty());
+            }
         }
         // The records work on whatever was loaded.
         (void)SaveData::baseData->SetGold(-1);

@@ -191,7 +191,9 @@ std::shared_ptr<const PcmBuffer> AudioDecoder::DecodeWav(std::span<const std::ui
     pcm->channels = spec.channels;
     if (built == 0) {  // already 16-bit in this machine's byte order
         pcm->samples.resize(wav.length / sizeof(std::int16_t));
-        std::memcpy(pcm->samples.data(), wav.data, pcm->samples.size() * sizeof(std::int16_t));
+        if (!pcm->samples.empty()) {  // a sound of no samples has no buffer to copy into
+            std::memcpy(pcm->samples.data(), wav.data, pcm->samples.size() * sizeof(std::int16_t));
+        }
     } else {
         if (wav.length > static_cast<Uint32>(INT_MAX / convert.len_mult)) {
             error = "WAV: too long to convert";

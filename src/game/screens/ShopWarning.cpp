@@ -1,7 +1,6 @@
 // Localized texts and warnings for the shop screens.
 #include "game/screens/ShopWarning.h"
 
-#include "engine/core/FrameTask.h"
 #include "engine/core/Log.h"
 #include "engine/text/StringFormat.h"
 #include "game/data/TableController.h"
@@ -11,17 +10,6 @@
 #include "game/ui/Utils.h"
 
 namespace ShopWarning {
-
-namespace {
-
-// The question closes after its Yes callback has run, and closing takes the top popup: the
-// purchase (which opens its reward popup) waits for the next frame.
-engine::FrameTask NextFrame(engine::Action<> buy) {
-    co_await engine::NextFrame();
-    buy();
-}
-
-}  // namespace
 
 std::string Text(E_LocalizeKey key) {
     return Text(NameOf(key));
@@ -62,11 +50,14 @@ void ConfirmGems(const std::string& what, std::int64_t gems, engine::Action<> bu
         return;  // a question is open already: the first tap's question stands
     }
     ask->OpenPopup();
-    ask->PopupInit(
-        eCommonPopupType::YesNoClose, Text(E_LocalizeKey::Shop),
-        engine::Format(Text("GemPurchaseConfirm"),
-                       {what, CustomUtils::Utils::GetCommaFormat(gems)}),
-        [popups, buy = std::move(buy)] { popups->StartTask("GemPurchase", NextFrame(buy)); });
+    ask->PopupInit(eCommonPopupType::YesNoClose, Text(E_LocalizeKey::Shop),
+                   engine::Format(Text("GemPurchaseConfirm"),
+                                  {what, CustomUtils::Utils::GetCommaFormat(gems)}),
+                   // The question closes after its Yes callback has run, and closing takes the top
+                   // popup: the purchase (which opens its reward popup) waits for the next frame.
+                   [popups, buy = std::move(buy)] {
+                       popups->StartTask("GemPurchase", popups->CoNextFrame(buy));
+                   });
 }
 
 }  // namespace ShopWarning

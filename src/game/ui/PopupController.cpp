@@ -17,6 +17,11 @@ void PopupController::Init() {
     _popupParent = &GetTransform();
 }
 
+engine::FrameTask PopupController::CoNextFrame(engine::Action<> action) {
+    co_await engine::NextFrame();
+    action();
+}
+
 void PopupController::InitCache() {
     instance = this;
     _openedPopupList.clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Action.h"
+#include "engine/core/FrameTask.h"
 #include "engine/core/Weak.h"
 #include "game/data/BaseController.h"
 #include "game/ui/E_POPUP.h"
@@ -44,6 +45,10 @@ class PopupController : public BaseController {
     void Init() override;
     /// Becomes `instance` with both lists empty.
     void InitCache() override;
+
+    /// Runs `action` on the next frame (a task of this controller): for work that must wait
+    /// until the popup whose button asked for it has closed.
+    engine::FrameTask CoNextFrame(engine::Action<> action);
 
     /// Hands out a popup of `popupType`, open, on top and visible; `openAction` and
     /// `closeAction` (either may be empty) join its open and close actions. nullptr (nothing

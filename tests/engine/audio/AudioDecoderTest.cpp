@@ -45,6 +45,12 @@ TEST(AudioDecoderTest, SixteenBitWavKeepsEverySample) {
     EXPECT_EQ(pcm->samples, samples);
 }
 
+TEST(AudioDecoderTest, AWavWithNoSamplesIsAnEmptySound) {
+    auto pcm = MustDecode(MakeWav16(1, 8000, {}), AudioFormat::Wav);
+    ASSERT_NE(pcm, nullptr);
+    EXPECT_EQ(pcm->FrameCount(), 0);
+}
+
 TEST(AudioDecoderTest, OtherWavSampleKindsBecomeSixteenBit) {
     // 8-bit WAV is unsigned with 128 as silence; SDL's scaling may differ by one step.
     auto eight = MustDecode(MakeWav(test::kWavPcm, 8, 1, 11025, std::string("\x80\xFF\x00\x40", 4)),
