@@ -34,6 +34,12 @@ class SafeFile {
     /// Whole content of `file` as text, byte for byte; same rules as Read.
     [[nodiscard]] static std::optional<std::string> ReadText(const std::filesystem::path& file);
 
+    /// Runs after every Write that succeeded, with the file written: where the folder lives on
+    /// storage of its own (the web build's IndexedDB), the platform carries the change there.
+    using AfterWrite = void (*)(const std::filesystem::path& file);
+    /// Installs `hook` (nullptr: none), replacing the one installed before.
+    static void SetAfterWrite(AfterWrite hook);
+
     /// "<file>.bak": where Write keeps the previous content of `file`.
     [[nodiscard]] static std::filesystem::path BackupOf(const std::filesystem::path& file);
 
