@@ -101,7 +101,7 @@ foreach(file IN LISTS MB_WEB_JOURNEYS)
 endforeach()
 add_custom_target(mb_web_page ALL DEPENDS ${MB_WEB_PAGE_OUT})
 
-add_executable(merge-brigade src/main.cpp src/web/PageHooks.cpp)
+add_executable(merge-brigade src/web/WebMain.cpp src/web/PageHooks.cpp)
 set_target_properties(merge-brigade PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MB_WEB_OUT})
 # Component types register from static initialisers: the program takes the library whole.
 target_link_libraries(merge-brigade PRIVATE -Wl,--whole-archive mergebrigade -Wl,--no-whole-archive

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Lays out the page's copy of the assets: the source assets as they are under source/, the
 generated ones under built/, every generated WAV sound as Ogg Vorbis when oggenc is there (the
-game reads either; Ogg is a tenth of the download). Files already staged and newer than their
+game reads either; Ogg is a tenth of the download) and every generated PNG with its colours
+quantised by pngquant when it is there (same size and alpha, a third of the bytes). Files already staged and newer than their
 source are kept, so a rebuild converts only what changed."""
 
 import argparse
@@ -13,6 +14,14 @@ import sys
 
 def newer(target, source):
     return os.path.exists(target) and os.path.getmtime(target) >= os.path.getmtime(source)
+
+
+def quantise(source, target):
+    """pngquant's copy of `source`, or a plain copy when it cannot keep the quality."""
+    done = subprocess.run(["pngquant", "--quality=70-95", "--skip-if-larger", "--force",
+                           "--output", target, source])
+    if done.returncode != 0:  # 98/99: not smaller, or the quality would suffer
+        shutil.copy2(source, target)
 
 
 def stage(source_root, stage_root, convert):
@@ -32,6 +41,8 @@ def stage(source_root, stage_root, convert):
             os.makedirs(os.path.dirname(target), exist_ok=True)
             if target.endswith(".ogg") and name.endswith(".wav"):
                 subprocess.run(["oggenc", "--quiet", "-q", "3", "-o", target, source], check=True)
+            elif convert and name.endswith(".png") and shutil.which("pngquant"):
+                quantise(source, target)
             else:
                 shutil.copy2(source, target)
     # Whatever the sources no longer have goes from the stage too.
@@ -51,8 +62,18 @@ def main():
     convert = shutil.which("oggenc") is not None
     if not convert:
         print("stage_assets: oggenc missing (vorbis-tools): sounds stay WAV", file=sys.stderr)
+    if not shutil.which("pngquant"):
+        print("stage_assets: pngquant missing: images are packed as they are", file=sys.stderr)
+    # A stage made with other tools is laid anew.
+    mode = "ogg=%s png=%s\n" % (convert, shutil.which("pngquant") is not None)
+    marker = os.path.join(args.stage, ".mode")
+    if not os.path.exists(marker) or open(marker).read() != mode:
+        shutil.rmtree(args.stage, ignore_errors=True)
+        os.makedirs(args.stage)
     stage(args.source, os.path.join(args.stage, "source"), False)
     stage(args.built, os.path.join(args.stage, "built"), convert)
+    with open(marker, "w") as out:
+        out.write(mode)
 
 
 if __name__ == "__main__":

@@ -139,7 +139,8 @@ async function playAndReload(browser) {
   await waitScene(page, 'WorldScene');
   check(true, 'a tap on START reaches the world');
   const audioAfter = await page.evaluate(() => Module.mb.audio());
-  check(audioAfter === 'running', 'sound runs after the first tap', `before: ${audioBefore}, after: ${audioAfter}`);
+  check(audioBefore === 'suspended' && audioAfter === 'running', 'sound waits for the first tap, then runs',
+        `before: ${audioBefore}, after: ${audioAfter}`);
 
   await waitShown(page, 'PopupCanvas/Popup_Tutorial');
   await tap(page, 'PopupCanvas/Popup_Tutorial/Panel/close');
@@ -152,6 +153,13 @@ async function playAndReload(browser) {
   const stageButton = 'UICanvas/Scroll/Viewport/Page1/StageButtonGroupPattern0/Slot0/StageButton0';
   const star = `${stageButton}/Achievement/Star_1/star`;
   check(await call(page, 'mb_web_text', 'string', [goldPath]) === '100,000', 'a new player has 100,000 gold');
+  // The browser's back button is the back key: on the world map it asks to quit.
+  await page.goBack();
+  await waitShown(page, 'PopupCanvas/Popup_Quit', 5).then(() => check(true, 'the browser\'s back button asks to quit'),
+      () => check(false, 'the browser\'s back button asks to quit'));
+  await page.keyboard.press('Escape');
+  await sleep(500);
+  check(await call(page, 'mb_web_active', 'number', ['PopupCanvas/Popup_Quit']) === 0, 'Escape closes the quit popup');
 
   await tap(page, stageButton);
   await waitShown(page, 'PopupCanvas/Popup_Stage');
@@ -161,9 +169,33 @@ async function playAndReload(browser) {
   await sleep(4000);
   await picture(page, 'battle');
 
+  // Hidden, as a phone app in the background: no frames, no sound; back again, both go on.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(300);
+  const framesHidden = await page.evaluate(() => Module.ccall('mb_web_frames', 'number', [], []));
+  await sleep(1500);
+  const framesLater = await page.evaluate(() => Module.ccall('mb_web_frames', 'number', [], []));
+  const audioHidden = await page.evaluate(() => Module.mb.audio());
+  check(framesLater === framesHidden && audioHidden === 'suspended', 'a hidden page pauses the game and its sound',
+        `${framesLater - framesHidden} frames in 1.5 s, sound ${audioHidden}`);
+  await setHidden(false);
+  await sleep(1000);
+  const framesBack = await page.evaluate(() => Module.ccall('mb_web_frames', 'number', [], []));
+  const audioBack = await page.evaluate(() => Module.mb.audio());
+  check(framesBack > framesLater && audioBack === 'running', 'a page shown again plays on',
+        `${framesBack - framesLater} frames in 1 s, sound ${audioBack}`);
+
   await page.evaluate(() => Module.ccall('mb_web_autoplay', 'number', [], []));
   await sleep(20000);  // the board fills up before the busy part
+  await call(page, 'mb_web_step_ms', 'string');
   figures['battle fps (busy, software WebGL)'] = (await framesPerSecond(page, 10)).toFixed(1);
+  const [step, logic] = (await call(page, 'mb_web_step_ms', 'string')).split(',').map(Number);
+  figures['battle frame, ms: whole step / logic'] = `${step.toFixed(2)} / ${logic.toFixed(2)}`;
+  figures['battle logic rate, frames per second it allows'] = (1000 / logic).toFixed(0);
   await picture(page, 'busy battle');
   await until(page, "Module.ccall('mb_web_autoplay_finished','number',[],[]) === 1", 120, 'the battle\'s end');
   const claim = 'PopupCanvas/Popup_Result/Context/BottomButtons/claim';
@@ -178,7 +210,7 @@ async function playAndReload(browser) {
   check(won, 'stage 1 is cleared (its first star shows)');
   const gold = await call(page, 'mb_web_text', 'string', [goldPath]);
   const fuel = await call(page, 'mb_web_text', 'string', [fuelPath]);
-  check(gold !== '100,000', 'the battle paid gold', gold);
+  check(gold !== '' && gold !== '100,000', 'the battle changed the saved gold', gold);
   const memory = await page.evaluate(() => ({
     wasm: Module.HEAP8 ? Module.HEAP8.length : 0,
     js: performance.memory ? performance.memory.usedJSHeapSize : 0,
@@ -220,8 +252,10 @@ async function main() {
   const launch = async () => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mb-chromium-'));
     profiles.push(profile);
+    // Chromium's own autoplay policy holds the sound until a gesture (no flag for it: an
+    // explicit --autoplay-policy lets this headless build start sound at once).
     const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking',
-                  '--disable-component-update', '--disable-sync', '--no-first-run', '--mute-audio'];
+                  '--disable-component-update', '--disable-sync', '--no-first-run'];
     if (process.getuid && process.getuid() === 0) {
       args.push('--no-sandbox');
     }

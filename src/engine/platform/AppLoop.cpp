@@ -16,10 +16,6 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiSystem.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#endif
-
 namespace engine {
 
 AppLoop::AppLoop(Engine& engine, Window& window) : _engine(engine), _window(window) {
@@ -108,32 +104,12 @@ bool AppLoop::Step() {
 }
 
 int AppLoop::Run(int maxFrames) {
-#ifdef __EMSCRIPTEN__
-    // In a page the browser runs the frames (requestAnimationFrame) and this call does not
-    // return: the caller's stack stays as it is, so everything it owns lives on.
-    struct Frames {
-        AppLoop* loop;
-        int left;
-    };
-    static Frames state{};
-    state = {this, maxFrames};
-    emscripten_set_main_loop_arg(
-        [](void* arg) {
-            auto* frames = static_cast<Frames*>(arg);
-            if (!frames->loop->Step() || (frames->left >= 0 && --frames->left <= 0)) {
-                emscripten_cancel_main_loop();
-            }
-        },
-        &state, 0, 1);
-    return 0;
-#else
     int frames = 0;
     while (!_quit && (maxFrames < 0 || frames < maxFrames)) {
         Step();
         ++frames;
     }
     return frames;
-#endif
 }
 
 void AppLoop::Draw() {

@@ -73,9 +73,8 @@ std::shared_ptr<const PcmBuffer> AudioDecoder::DecodeWav(std::span<const std::ui
     count -= count % static_cast<std::size_t>(channels);  // a torn last frame is dropped
     pcm->samples.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        pcm->samples[i] = bits == 8
-                              ? static_cast<std::int16_t>((data[i] - 128) * 256)
-                              : static_cast<std::int16_t>(Le16(data, i * 2));
+        pcm->samples[i] = bits == 8 ? static_cast<std::int16_t>((data[i] - 128) * 256)
+                                    : static_cast<std::int16_t>(Le16(data, i * 2));
     }
     return pcm;
 }

@@ -42,8 +42,8 @@ std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
 }
 
 std::string Base64::Encode(std::string_view bytes) {
-    return Encode(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return Encode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                bytes.size()));
 }
 
 std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {

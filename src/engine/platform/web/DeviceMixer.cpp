@@ -84,8 +84,8 @@ std::unique_ptr<DeviceMixer> DeviceMixer::Open(const std::string& driver) {
     out.timer = emscripten_set_interval(
         [](void* self) { static_cast<DeviceMixer*>(self)->Fill(self, nullptr, 0); },
         kTopUpMilliseconds, mixer.get());
-    Log::Info("sound device open: " + std::to_string(kRate) + " Hz, " +
-              std::to_string(kChannels) + " channels (Web Audio)");
+    Log::Info("sound device open: " + std::to_string(kRate) + " Hz, " + std::to_string(kChannels) +
+              " channels (Web Audio)");
     return mixer;
 }
 

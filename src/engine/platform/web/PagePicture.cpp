@@ -41,7 +41,8 @@ std::string Count(int width, int height) {
         most = count > most ? count : most;
     }
     const long long total = static_cast<long long>(width) * height;
-    const double other = total > 0 ? static_cast<double>(total - most) / static_cast<double>(total) : 0;
+    const double other =
+        total > 0 ? static_cast<double>(total - most) / static_cast<double>(total) : 0;
     return "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) +
            ",\"colours\":" + std::to_string(colours) + ",\"varied\":" + std::to_string(other) + "}";
 }
@@ -52,7 +53,7 @@ void PagePicture::Sample(int width, int height) {
     Census& census = State();
     if (census.frames++ == 0) {
         EM_ASM({
-            if (typeof Module.mbFirstFrame === 'function') {
+            if (typeof Module.mbFirstFrame == = 'function') {
                 Module.mbFirstFrame();
             }
         });

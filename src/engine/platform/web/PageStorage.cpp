@@ -12,7 +12,7 @@ namespace {
 
 void SyncToIndexedDb(const std::filesystem::path& /*file*/) {
     EM_ASM({
-        if (typeof Module.mbSyncSaves === 'function') {
+        if (typeof Module.mbSyncSaves == = 'function') {
             Module.mbSyncSaves();
         }
     });

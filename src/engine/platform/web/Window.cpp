@@ -107,7 +107,8 @@ EM_BOOL OnWheel(int /*type*/, const EmscriptenWheelEvent* event, void* /*unused*
     // The page counts pixels (mode 0) or lines (mode 1) toward the user; the engine counts
     // wheel steps away from the user.
     const double perStep = event->deltaMode == DOM_DELTA_PIXEL ? 100.0 : 3.0;
-    WindowEvent scroll{WindowEventType::Scroll, DrawableX(static_cast<double>(event->mouse.targetX)),
+    WindowEvent scroll{WindowEventType::Scroll,
+                       DrawableX(static_cast<double>(event->mouse.targetX)),
                        DrawableY(static_cast<double>(event->mouse.targetY))};
     scroll.scrollX = static_cast<float>(event->deltaX / perStep);
     scroll.scrollY = static_cast<float>(-event->deltaY / perStep);
@@ -198,8 +199,8 @@ Window::~Window() {
         Page().pointer = {};
     }
     if (_context != nullptr) {
-        emscripten_webgl_destroy_context(
-            static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<std::intptr_t>(_context)));
+        emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(
+            reinterpret_cast<std::intptr_t>(_context)));
     }
 }
 
@@ -244,8 +245,8 @@ void Window::SetKeepAwake(bool keepAwake) {
     // decides, as it would for any page.
     EM_ASM(
         {
-            if (typeof Module.mbKeepAwake === 'function') {
-                Module.mbKeepAwake($0 !== 0);
+            if (typeof Module.mbKeepAwake == = 'function') {
+                Module.mbKeepAwake($0 != = 0);
             }
         },
         keepAwake ? 1 : 0);
