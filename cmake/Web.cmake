@@ -22,8 +22,7 @@ file(GLOB MB_WEB_SOURCES CONFIGURE_DEPENDS ${MB_WEB_PLATFORM}/*.cpp)
 add_library(mb_web_flags INTERFACE)
 target_include_directories(mb_web_flags SYSTEM INTERFACE ${MB_WEB_PLATFORM}/shim)
 target_compile_options(mb_web_flags INTERFACE -fwasm-exceptions -mtail-call
-                       -Wno-deprecated-experimental-coroutine
-                       -Wno-dollar-in-identifier-extension)
+                       -Wno-deprecated-experimental-coroutine)
 target_link_options(mb_web_flags INTERFACE -fwasm-exceptions -mtail-call)
 
 # nlohmann-json and stb are Debian's header-only packages; only their folders are borrowed (a

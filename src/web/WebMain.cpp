@@ -75,11 +75,13 @@ void Frame() {
     if (!running) {
         // The game's quit popup: nothing more to draw; the page says so.
         emscripten_cancel_main_loop();
+        // clang-format off
         EM_ASM({
-            if (typeof Module.onQuit == = 'function') {
+            if (typeof Module.onQuit === 'function') {
                 Module.onQuit();
             }
         });
+        // clang-format on
     }
 }
 

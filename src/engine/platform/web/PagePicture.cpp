@@ -52,11 +52,13 @@ std::string Count(int width, int height) {
 void PagePicture::Sample(int width, int height) {
     Census& census = State();
     if (census.frames++ == 0) {
+        // clang-format off
         EM_ASM({
-            if (typeof Module.mbFirstFrame == = 'function') {
+            if (typeof Module.mbFirstFrame === 'function') {
                 Module.mbFirstFrame();
             }
         });
+        // clang-format on
     }
     if (census.requested && width > 0 && height > 0) {
         census.requested = false;

@@ -11,11 +11,13 @@ namespace engine {
 namespace {
 
 void SyncToIndexedDb(const std::filesystem::path& /*file*/) {
+    // clang-format off
     EM_ASM({
-        if (typeof Module.mbSyncSaves == = 'function') {
+        if (typeof Module.mbSyncSaves === 'function') {
             Module.mbSyncSaves();
         }
     });
+    // clang-format on
 }
 
 // Installed as the program loads: the first write of the run is already carried over.

@@ -243,13 +243,13 @@ void Window::Present() {
 void Window::SetKeepAwake(bool keepAwake) {
     // The Screen Wake Lock API where the browser has it (a secure page); elsewhere the system
     // decides, as it would for any page.
-    EM_ASM(
-        {
-            if (typeof Module.mbKeepAwake == = 'function') {
-                Module.mbKeepAwake($0 != = 0);
-            }
-        },
-        keepAwake ? 1 : 0);
+    // clang-format off
+    if (keepAwake) {
+        EM_ASM({ if (typeof Module.mbKeepAwake === 'function') { Module.mbKeepAwake(true); } });
+    } else {
+        EM_ASM({ if (typeof Module.mbKeepAwake === 'function') { Module.mbKeepAwake(false); } });
+    }
+    // clang-format on
 }
 
 void Window::MakeCurrent() {
