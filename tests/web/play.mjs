@@ -39,10 +39,25 @@ function check(ok, what, detail = '') {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Every question to the page goes through the DevTools protocol without a user gesture:
+// puppeteer's own evaluate counts as one, which would unlock the page's sound by itself.
+const sessions = new WeakMap();
+async function ask(page, expression) {
+  if (!sessions.has(page)) {
+    sessions.set(page, await page.createCDPSession());
+  }
+  const answer = await sessions.get(page).send('Runtime.evaluate',
+      { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+  if (answer.exceptionDetails) {
+    throw new Error(answer.exceptionDetails.exception?.description || answer.exceptionDetails.text);
+  }
+  return answer.result.value;
+}
+
 async function until(page, test, seconds, what) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    const value = await page.evaluate(test).catch(() => undefined);
+    const value = await ask(page, test).catch(() => undefined);
     if (value) {
       return value;
     }
@@ -54,7 +69,8 @@ async function until(page, test, seconds, what) {
 }
 
 const call = (page, name, type, args = []) =>
-  page.evaluate((n, t, a) => Module.ccall(n, t, a.map(() => 'string'), a), name, type, args);
+  ask(page, `Module.ccall(${JSON.stringify(name)}, ${JSON.stringify(type)}, ` +
+            `${JSON.stringify(args.map(() => 'string'))}, ${JSON.stringify(args)})`);
 
 async function scene(page) {
   return call(page, 'mb_web_scene', 'string');
@@ -85,8 +101,8 @@ async function tap(page, objectPath) {
 
 // The next frame's pixel census: a picture, not a blank or one-colour canvas.
 async function picture(page, step) {
-  await page.evaluate(() => Module.ccall('mb_web_picture_request', null, [], []));
-  const before = await page.evaluate(() => Module.ccall('mb_web_frames', 'number', [], []));
+  await call(page, 'mb_web_picture_request', null);
+  const before = await call(page, 'mb_web_frames', 'number');
   await until(page, `Module.ccall('mb_web_frames','number',[],[]) >= ${before + 2}`, 10, 'frames');
   const census = JSON.parse(await call(page, 'mb_web_picture', 'string'));
   check(census.colours >= 16 && census.varied > 0.05, `the canvas shows a picture: ${step}`,
@@ -95,9 +111,10 @@ async function picture(page, step) {
 }
 
 async function framesPerSecond(page, seconds) {
-  const start = await page.evaluate(() => [Module.ccall('mb_web_frames', 'number', [], []), performance.now()]);
+  const sample = "[Module.ccall('mb_web_frames', 'number', [], []), performance.now()]";
+  const start = await ask(page, sample);
   await sleep(seconds * 1000);
-  const end = await page.evaluate(() => [Module.ccall('mb_web_frames', 'number', [], []), performance.now()]);
+  const end = await ask(page, sample);
   return (end[0] - start[0]) / ((end[1] - start[1]) / 1000);
 }
 
@@ -133,12 +150,12 @@ async function playAndReload(browser) {
   check(true, 'the first frame is drawn', `${Math.round(firstFrame)} ms after navigation`);
   await picture(page, 'title');
   check(await scene(page) === 'IntroScene', 'the page opens on the title');
-  const audioBefore = await page.evaluate(() => Module.mb.audio());
+  const audioBefore = await ask(page, 'Module.mb.audio()');
 
   await tap(page, 'UICanvas/EnterButton');
   await waitScene(page, 'WorldScene');
   check(true, 'a tap on START reaches the world');
-  const audioAfter = await page.evaluate(() => Module.mb.audio());
+  const audioAfter = await ask(page, 'Module.mb.audio()');
   check(audioBefore === 'suspended' && audioAfter === 'running', 'sound waits for the first tap, then runs',
         `before: ${audioBefore}, after: ${audioAfter}`);
 
@@ -170,26 +187,25 @@ async function playAndReload(browser) {
   await picture(page, 'battle');
 
   // Hidden, as a phone app in the background: no frames, no sound; back again, both go on.
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
+  const setHidden = (hidden) => ask(page, `Object.defineProperty(document, 'visibilityState',
+      { value: ${hidden ? "'hidden'" : "'visible'"}, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));`);
   await setHidden(true);
   await sleep(300);
-  const framesHidden = await page.evaluate(() => Module.ccall('mb_web_frames', 'number', [], []));
+  const framesHidden = await call(page, 'mb_web_frames', 'number');
   await sleep(1500);
-  const framesLater = await page.evaluate(() => Module.ccall('mb_web_frames', 'number', [], []));
-  const audioHidden = await page.evaluate(() => Module.mb.audio());
+  const framesLater = await call(page, 'mb_web_frames', 'number');
+  const audioHidden = await ask(page, 'Module.mb.audio()');
   check(framesLater === framesHidden && audioHidden === 'suspended', 'a hidden page pauses the game and its sound',
         `${framesLater - framesHidden} frames in 1.5 s, sound ${audioHidden}`);
   await setHidden(false);
   await sleep(1000);
-  const framesBack = await page.evaluate(() => Module.ccall('mb_web_frames', 'number', [], []));
-  const audioBack = await page.evaluate(() => Module.mb.audio());
+  const framesBack = await call(page, 'mb_web_frames', 'number');
+  const audioBack = await ask(page, 'Module.mb.audio()');
   check(framesBack > framesLater && audioBack === 'running', 'a page shown again plays on',
         `${framesBack - framesLater} frames in 1 s, sound ${audioBack}`);
 
-  await page.evaluate(() => Module.ccall('mb_web_autoplay', 'number', [], []));
+  await call(page, 'mb_web_autoplay', 'number');
   await sleep(20000);  // the board fills up before the busy part
   await call(page, 'mb_web_step_ms', 'string');
   figures['battle fps (busy, software WebGL)'] = (await framesPerSecond(page, 10)).toFixed(1);
@@ -197,7 +213,7 @@ async function playAndReload(browser) {
   figures['battle frame, ms: whole step / logic'] = `${step.toFixed(2)} / ${logic.toFixed(2)}`;
   figures['battle logic rate, frames per second it allows'] = (1000 / logic).toFixed(0);
   await picture(page, 'busy battle');
-  await until(page, "Module.ccall('mb_web_autoplay_finished','number',[],[]) === 1", 120, 'the battle\'s end');
+  await until(page, "Module.ccall('mb_web_autoplay_finished','number',[],[]) === 1", 300, 'the battle\'s end');
   const claim = 'PopupCanvas/Popup_Result/Context/BottomButtons/claim';
   await waitShown(page, claim);
   check(true, 'the battle ends with the result popup');
@@ -211,10 +227,8 @@ async function playAndReload(browser) {
   const gold = await call(page, 'mb_web_text', 'string', [goldPath]);
   const fuel = await call(page, 'mb_web_text', 'string', [fuelPath]);
   check(gold !== '' && gold !== '100,000', 'the battle changed the saved gold', gold);
-  const memory = await page.evaluate(() => ({
-    wasm: Module.HEAP8 ? Module.HEAP8.length : 0,
-    js: performance.memory ? performance.memory.usedJSHeapSize : 0,
-  }));
+  const memory = await ask(page, `({ wasm: Module.HEAP8 ? Module.HEAP8.length : 0,
+      js: performance.memory ? performance.memory.usedJSHeapSize : 0 })`);
   figures['memory, wasm heap MB'] = (memory.wasm / 1048576).toFixed(1);
   figures['memory, JS heap MB'] = (memory.js / 1048576).toFixed(1);
   await until(page, 'Module.mb.saves().settled', 10, 'saves carried to IndexedDB');
@@ -240,7 +254,7 @@ async function journey(browser, file) {
   const page = await openPage(browser, `?script=journeys/${encodeURIComponent(file)}`);
   const status = await until(page, 'Module.mb && Module.mb.exitStatus !== undefined && String(Module.mb.exitStatus)',
                              600, `journey ${file}`);
-  const log = await page.evaluate(() => Module.mb.log.slice(-3).join(' | '));
+  const log = await ask(page, "Module.mb.log.slice(-3).join(' | ')");
   check(status === '0', `the journey ${file} plays in the page`, log);
   await page.close();
 }
@@ -272,7 +286,13 @@ async function main() {
     try {
       await playAndReload(browser);
     } catch (error) {
-      check(false, 'the game plays from the title to a won battle and back', error.message);
+      // What the page showed when it went wrong, beside the site.
+      const pages = await browser.pages();
+      const shot = path.join(site, '..', 'browser-test-failure.png');
+      if (pages.length > 0) {
+        await pages[pages.length - 1].screenshot({ path: shot }).catch(() => {});
+      }
+      check(false, 'the game plays from the title to a won battle and back', `${error.message}; see ${shot}`);
     } finally {
       await browser.close();
     }
