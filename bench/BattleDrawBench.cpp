@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "WorstCaseBattle.h"
+#include "engine/platform/Camera.h"
 #include "engine/render/BatchPlan.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/UiDrawSource.h"
@@ -93,5 +93,3 @@ void BM_BotBattleDraw(benchmark::State& state) {
 BENCHMARK(BM_BotBattleDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -103,5 +103,3 @@ void BM_Step50ParticleEffects(benchmark::State& state) {
 BENCHMARK(BM_Step50ParticleEffects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -118,5 +118,3 @@ void BM_WorldBattleRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_WorldBattleRoundTrip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -75,5 +75,3 @@ void BM_WholeBattleByTheBot(benchmark::State& state) {
 BENCHMARK(BM_WholeBattleByTheBot)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -90,6 +90,7 @@ std::string FiftyObjectTemplate() {
 }
 
 void BM_Instantiate50ObjectTemplate(benchmark::State& state) {
+    RegisterPartComponent();
     Engine engine;
     auto popup = ObjectTemplate::Parse(FiftyObjectTemplate(), "bench");
     SceneObject* parent = SceneObject::Create("parent");
@@ -104,5 +105,3 @@ void BM_Instantiate50ObjectTemplate(benchmark::State& state) {
 BENCHMARK(BM_Instantiate50ObjectTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -80,5 +80,3 @@ void BM_ParseLocalizationText(benchmark::State& state) {
 BENCHMARK(BM_ParseLocalizationText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -155,5 +155,3 @@ BENCHMARK(BM_PhysicsCrowdedEnemies)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -69,5 +69,3 @@ void BM_PrefsLoad(benchmark::State& state) {
 BENCHMARK(BM_PrefsLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -105,5 +105,3 @@ void BM_InvenContainerAndParse(benchmark::State& state) {
 BENCHMARK(BM_InvenContainerAndParse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

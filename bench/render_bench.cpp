@@ -9,8 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Camera.h"
 #include "engine/render/BatchPlan.h"
-#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"
@@ -201,5 +201,3 @@ void BM_UiWalker500Widgets(benchmark::State& state) {
 BENCHMARK(BM_UiWalker500Widgets)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Camera.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -97,5 +97,3 @@ void BM_PressReleaseDeepestOf500(benchmark::State& state) {
 BENCHMARK(BM_PressReleaseDeepestOf500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

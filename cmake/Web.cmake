@@ -9,6 +9,8 @@
 set(MB_WEB_PLATFORM ${CMAKE_SOURCE_DIR}/src/engine/platform/web)
 set(MB_WEB_OUT ${CMAKE_BINARY_DIR}/site)
 
+# The desktop build's layers (mb_engine_base ... mergebrigade) are one library here: the layer
+# rules are checked by the desktop build, and the web build only swaps the backends below.
 file(GLOB_RECURSE MB_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/engine/*.cpp
   ${CMAKE_SOURCE_DIR}/src/game/*.cpp)
@@ -102,9 +104,8 @@ add_custom_target(mb_web_page ALL DEPENDS ${MB_WEB_PAGE_OUT})
 
 add_executable(merge-brigade src/web/WebMain.cpp src/web/PageHooks.cpp)
 set_target_properties(merge-brigade PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MB_WEB_OUT})
-# Component types register from static initialisers: the program takes the library whole.
-target_link_libraries(merge-brigade PRIVATE -Wl,--whole-archive mergebrigade -Wl,--no-whole-archive
-                      mb_web_flags mb_warnings)
+# Component types register through RegisterGameComponents() in main: nothing is linked whole.
+target_link_libraries(merge-brigade PRIVATE mergebrigade mb_web_flags mb_warnings)
 target_link_options(merge-brigade PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864

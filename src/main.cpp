@@ -1,6 +1,8 @@
 // The merge-brigade program: the game in a window, or headless runs and tools.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -8,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/app/AppLoop.h"
 #include "engine/audio/DeviceMixer.h"
 #include "engine/audio/HeadlessMixer.h"
 #include "engine/core/Clock.h"
@@ -15,16 +18,18 @@
 #include "engine/core/FakeClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/AppLoop.h"
+#include "engine/platform/Camera.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/ProgramOptions.h"
+#include "engine/platform/SafeFile.h"
+#include "engine/platform/SaveJournal.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Camera.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
+#include "game/app/GameComponents.h"
 #include "game/app/JourneyRun.h"
 #include "game/app/JourneyScript.h"
 #include "game/battle/bot/AutoplayRun.h"
@@ -83,8 +88,14 @@ bool OpenPopup(const std::string& name) {
     return true;
 }
 
-// Draws the scene offscreen after a fixed number of frames and writes the picture.
+// Draws the scene offscreen after a fixed number of frames and writes the picture. The frames
+// before the last one are stepped without drawing (drawing 1080 x 1920 in software is what
+// takes the time, and only the last picture is kept).
 int Screenshot(Engine& engine, const ProgramOptions& options) {
+    const int frames = options.frames.value_or(kDefaultScreenshotFrames);
+    if (frames > 1) {
+        engine.RunFrames(frames - 1);
+    }
     auto window = Window::OpenOffscreen(Camera::kDefaultPixelWidth, Camera::kDefaultPixelHeight);
     if (window == nullptr) {
         return 1;
@@ -94,7 +105,7 @@ int Screenshot(Engine& engine, const ProgramOptions& options) {
     DrawTheUi(loop, engine, drawer);
     loop.SetFixedStep(1.0 / 60.0);
     loop.SetTargetFrameRate(0);
-    loop.Run(options.frames.value_or(kDefaultScreenshotFrames));
+    loop.Run(frames > 0 ? 1 : 0);
     return loop.SaveScreenshot(*options.screenshot) ? 0 : 1;
 }
 
@@ -127,10 +138,59 @@ int Play(Engine& engine, const ProgramOptions& options) {
     return 0;
 }
 
+// Removes the bot's scratch copy of the data folder when the run returns.
+struct ScratchRemoval {
+    const std::optional<std::filesystem::path>& folder;
+    ~ScratchRemoval() {
+        if (folder) {
+            std::error_code ignored;
+            std::filesystem::remove_all(*folder, ignored);
+        }
+    }
+};
+
+// For the crash test: with MB_COMMIT_TRACE=FILE the number of commit points made so far is
+// appended to FILE at the start of every frame that follows new ones, and once at the end.
+// Those are the moments between player actions, where a crash must leave the folder.
+class CommitTrace {
+  public:
+    explicit CommitTrace(Engine& engine) : _engine(engine) {
+        const char* file = std::getenv("MB_COMMIT_TRACE");
+        if (file == nullptr || *file == '\0') {
+            return;
+        }
+        _out.open(file, std::ios::app);
+        _hook = engine.AddHook(FramePhase::Physics, [this] { Note(); });
+    }
+    ~CommitTrace() {
+        if (_out.is_open()) {
+            _engine.RemoveHook(_hook);
+            Note();
+        }
+    }
+    CommitTrace(const CommitTrace&) = delete;
+    CommitTrace& operator=(const CommitTrace&) = delete;
+
+  private:
+    void Note() {
+        const std::uint64_t points = SafeFile::CommitPoints();
+        if (points != _last) {
+            _last = points;
+            _out << points << std::endl;
+        }
+    }
+
+    Engine& _engine;
+    std::ofstream _out;
+    std::uint64_t _hook = 0;
+    std::uint64_t _last = 0;
+};
+
 int Run(const ProgramOptions& options) {
     const std::filesystem::path dataDir =
         options.dataDir ? std::filesystem::path(*options.dataDir) : DataFolder::Default();
-    // The bot plays on a copy of the data folder, which goes when the run ends.
+    // The bot plays on a copy of the data folder, which goes when the run ends, however it
+    // ends; a copy left by a crashed or killed run goes at the next bot run.
     std::optional<std::filesystem::path> scratch;
     if (options.autoplay) {
         scratch = AutoplayRun::ScratchCopy(dataDir);
@@ -138,9 +198,13 @@ int Run(const ProgramOptions& options) {
             return 1;
         }
     }
+    const ScratchRemoval removal{scratch};
     if (!DataFolder::Use(scratch ? *scratch : dataDir)) {
         return 1;
     }
+    // A commit a crash interrupted (the records and prefs.json of one action) is completed
+    // before anything reads the folder.
+    (void)SaveJournal::Recover(DataFolder::Path());
     PrefsStore prefs(DataFolder::Path() / DataFolder::kPrefsFileName);
     (void)prefs.Load();
     PrefsStore::SetInstance(&prefs);
@@ -170,6 +234,7 @@ int Run(const ProgramOptions& options) {
     int status = 0;
     {
         Engine engine;
+        CommitTrace trace(engine);
         if (SceneLoader::LoadNow(options.scene) == nullptr) {
             status = 1;
         } else if (options.popup && !OpenPopup(*options.popup)) {
@@ -183,7 +248,8 @@ int Run(const ProgramOptions& options) {
                 status = Screenshot(engine, shot);
             }
         } else if (options.autoplay) {
-            status = AutoplayRun::Run(engine, *options.stage, seed, std::cout);
+            status = AutoplayRun::Run(engine, *options.stage, seed,
+                                      BotLoadout{options.deck, options.tankLevel}, std::cout);
         } else if (options.stage && !StageStart::Start(*options.stage)) {
             status = 1;
         } else if (options.screenshot) {
@@ -193,21 +259,19 @@ int Run(const ProgramOptions& options) {
         }
     }
     Mixer::SetInstance(nullptr);
-    if (!prefs.Save()) {
+    // Only changes are written: an unchanged store leaves the file (and its backup) alone.
+    if (prefs.HasUnsavedChanges() && !prefs.Save()) {
         status = 1;
     }
     PrefsStore::SetInstance(nullptr);
     Resources::SetInstance(nullptr);
-    if (scratch) {
-        std::error_code ignored;
-        std::filesystem::remove_all(*scratch, ignored);
-    }
     return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameComponents();
     std::string error;
     const auto options =
         ProgramOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/InputDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/InputDriver.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/ui/Text.h"
 #include "game/battle/bot/BattleBot.h"

@@ -13,21 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/AppLoop.h"
 #include "engine/audio/DeviceMixer.h"
 #include "engine/audio/HeadlessMixer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FakeClock.h"
 #include "engine/core/Random.h"
-#include "engine/platform/AppLoop.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/ProgramOptions.h"
+#include "engine/platform/SaveJournal.h"
 #include "engine/platform/Window.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
+#include "game/app/GameComponents.h"
 #include "game/app/JourneyRun.h"
 #include "game/app/JourneyScript.h"
 
@@ -104,12 +106,14 @@ int PlayJourney(Game& game, const ProgramOptions& options) {
         }
     }
     Mixer::SetInstance(nullptr);
-    return game.prefs->Save() ? status : 1;
+    // Only changes are written: an unchanged store leaves the file (and its backup) alone.
+    return !game.prefs->HasUnsavedChanges() || game.prefs->Save() ? status : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameComponents();
     std::string error;
     const auto options =
         ProgramOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -122,6 +126,9 @@ int main(int argc, char** argv) {
                                           : DataFolder::Default())) {
         return 1;
     }
+    // A commit a crash interrupted (the records and prefs.json of one action) is completed
+    // before anything reads the folder.
+    (void)SaveJournal::Recover(DataFolder::Path());
     Game& game = TheGame();
     game.prefs = std::make_unique<PrefsStore>(DataFolder::Path() / DataFolder::kPrefsFileName);
     (void)game.prefs->Load();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/InputDriver.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/InputDriver.h"
 #include "engine/ui/LayoutRect.h"
 #include "game/battle/BattleTest.h"
 #include "game/battle/EnemyController.h"

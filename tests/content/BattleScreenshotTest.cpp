@@ -9,8 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,7 +100,40 @@ constexpr int kGaugeX = -455;  // the timer gauge's centre (top bar, left)
 constexpr int kGaugeY = 855;
 constexpr int kGaugeRing = 46;  // radius of the coloured ring between the gauge's rim and its disc
 const Rgb kHpRed{0xE8, 0x40, 0x2F};  // the enemies' health bars
-constexpr int kPathX = -470;         // the loop's left side, walked first from the top
+constexpr int kPathX = -450;         // the loop's left side, walked first from the top
+// The road's surface and ruts on the first chapter's meadow (drawn by the background).
+const Rgb kRoadBed{194, 158, 102};
+const Rgb kRoadRut{170, 135, 85};
+// The screen keeps the design's shape on every phone (letterboxed), so the field is the
+// canvas between the bars, and the road's rim keeps this far from every edge.
+constexpr float kRoadHalfWidth = 50;  // half the road, rim included
+constexpr float kEdgeMargin = 40;
+constexpr float kFieldTop = 690;      // under the top bar and the in/out figure
+constexpr float kFieldBottom = -540;  // above the bottom bar
+
+// The enemies' loop as the battle scene places it: the way points under MainCanvas/EnemyWay.
+std::vector<std::array<float, 2>> WayPoints() {
+    std::ifstream in(fs::path(MB_SOURCE_ASSETS_DIR) / "Scenes" / "MainScene.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::array<float, 2>> points;
+    if (scene.is_discarded()) {
+        return points;
+    }
+    for (const nlohmann::json& root : scene["roots"]) {
+        if (root.value("name", "") != "MainCanvas") {
+            continue;
+        }
+        for (const nlohmann::json& child : root["children"]) {
+            if (child.value("name", "") == "EnemyWay") {
+                for (const nlohmann::json& way : child["children"]) {
+                    points.push_back(
+                        {way["position"][0].get<float>(), way["position"][1].get<float>()});
+                }
+            }
+        }
+    }
+    return points;
+}
 
 TEST_F(BattleScreenshotTest, ABattleInPlayShowsItsGridHudAndWalkingEnemies) {
     const fs::path shot = folder / "battle.png";
@@ -162,8 +198,25 @@ TEST_F(BattleScreenshotTest, ABattleInPlayShowsItsGridHudAndWalkingEnemies) {
     // Enemies walk down the loop's left side; no health bar shows off the path.
     EXPECT_GT(picture.Count(kPathX - 70, kPathX + 70, -400, 480, kHpRed, 30), 300)
         << "enemies with their health bars on the path";
-    EXPECT_EQ(picture.Count(-300, 300, 250, 600, kHpRed, 30), 0)
-        << "a health bar between the grid and the top bar, off the path";
+    EXPECT_EQ(picture.Count(-300, 300, 470, 640, kHpRed, 30), 0)
+        << "a health bar between the road and the top bar, off the path";
+
+    // The loop's corners lie in the field with the whole road clear of the screen's edges and
+    // the bars, and the road is drawn under them (a corner may hide under a passing enemy).
+    const auto corners = WayPoints();
+    ASSERT_GE(corners.size(), 4U) << "the battle scene's way points";
+    int drawn = 0;
+    for (const auto& [x, y] : corners) {
+        EXPECT_LE(std::abs(x) + kRoadHalfWidth, 540 - kEdgeMargin) << "corner " << x << ", " << y;
+        EXPECT_LE(y + kRoadHalfWidth, kFieldTop - kEdgeMargin) << "corner " << x << ", " << y;
+        EXPECT_GE(y - kRoadHalfWidth, kFieldBottom + kEdgeMargin) << "corner " << x << ", " << y;
+        const int cx = static_cast<int>(x);
+        const int cy = static_cast<int>(y);
+        const int road = picture.Count(cx - 30, cx + 30, cy - 30, cy + 30, kRoadBed, 30) +
+                         picture.Count(cx - 30, cx + 30, cy - 30, cy + 30, kRoadRut, 20);
+        drawn += road > 1200 ? 1 : 0;
+    }
+    EXPECT_GE(drawn, static_cast<int>(corners.size()) - 2) << "corners with the road drawn";
 }
 
 }  // namespace

@@ -51,12 +51,13 @@ TEST(IntroScreenshotTest, TheTitleScreenShowsItsButtonTankAndTitle) {
     const auto at = [&](int x, int yFromBottom) {
         return data + (static_cast<std::size_t>(height - 1 - yFromBottom) * width + x) * 4;
     };
-    EXPECT_TRUE(Near(at(340, 530), {0x2F, 0x80, 0xED})) << "the START button, left of its label";
-    EXPECT_TRUE(Near(at(540, 920), {0x35, 0x50, 0x2A})) << "the tank's turret";
+    EXPECT_TRUE(Near(at(340, 530), {216, 144, 30}, 24)) << "the orange START button, left of "
+                                                           "its label";
+    EXPECT_TRUE(Near(at(540, 920), {125, 151, 77}, 24)) << "the green tank's turret";
     int titlePixels = 0;
     for (int y = 1480; y < 1680; ++y) {
         for (int x = 0; x < width; ++x) {
-            titlePixels += Near(at(x, y), {0xF2, 0xC9, 0x4C}, 24) ? 1 : 0;
+            titlePixels += Near(at(x, y), {0xFF, 0xD8, 0x4A}, 24) ? 1 : 0;
         }
     }
     EXPECT_GT(titlePixels, 10000) << "the yellow title is drawn";

@@ -1,5 +1,5 @@
-// The program plays journey files: the first-battle journey passes, and a journey whose check
-// fails exits 1 naming the step and what the screen showed.
+// The program plays journey files: every journey of the game and the README's example pass, and
+// a journey whose check fails exits 1 naming the step and what the screen showed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +39,31 @@ TEST(JourneyProgramTest, EveryJourneyFilePasses) {
         EXPECT_NE(run.out.find(" steps passed"), std::string::npos) << run.out;
     }
     EXPECT_TRUE(firstBattle) << "the first-battle journey is among them";
+}
+
+// The example journey in the README is the indented block that starts with {"clock"; what
+// the README promises it does, it does.
+TEST(JourneyProgramTest, TheReadmeExamplePasses) {
+    std::ifstream readme(fs::path(MB_TEST_FIXTURES_DIR).parent_path() / "README.md");
+    ASSERT_TRUE(readme) << "README.md beside tests/";
+    std::string example;
+    std::string line;
+    while (std::getline(readme, line)) {
+        if (example.empty() && line.rfind("    {\"clock\"", 0) != 0) {
+            continue;
+        }
+        if (line.empty()) {
+            break;
+        }
+        example += line + "\n";
+    }
+    ASSERT_FALSE(example.empty()) << "the README shows an example journey";
+    engine::testing::TempFolder folder;
+    const fs::path journey = folder.Path() / "readme.json";
+    std::ofstream(journey) << example;
+    const ProgramRun run = RunJourney(journey, folder.Path() / "data");
+    EXPECT_EQ(run.status, 0) << example << run.out;
+    EXPECT_NE(run.out.find(" steps passed"), std::string::npos) << run.out;
 }
 
 TEST(JourneyProgramTest, AFailingCheckExitsOneNamingTheStepAndWhatWasShown) {

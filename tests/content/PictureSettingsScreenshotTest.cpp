@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,12 @@ TEST_F(PictureSettingsScreenshotTest, StoredContrastAndSaturationChangeTheDrawnF
     Picture neutral;
     Picture grey;
     Picture strong;
-    if (!Draw("neutral", 1.0f, 0.5f, neutral) || !Draw("grey", 1.0f, 0.0f, grey) ||
-        !Draw("strong", 2.0f, 0.5f, strong)) {
+    // The three programs draw at the same time; each has a data folder of its own.
+    auto neutralDrawn =
+        std::async(std::launch::async, [&] { return Draw("neutral", 1.0f, 0.5f, neutral); });
+    auto greyDrawn = std::async(std::launch::async, [&] { return Draw("grey", 1.0f, 0.0f, grey); });
+    const bool strongDrawn = Draw("strong", 2.0f, 0.5f, strong);
+    if (!neutralDrawn.get() || !greyDrawn.get() || !strongDrawn) {
         GTEST_SKIP() << "the program could not draw here (no GL context)";
     }
     ASSERT_EQ(neutral.width, 1080);

@@ -8,9 +8,9 @@
 #include <system_error>
 
 int main() {
-    const double doubles[] = {0.0,         -0.0, 1.0,  0.1,     1.5,       100.0,
-                              1e20,        1e21, 1e-7, 0.3,     2.5e-5,    1.0 / 3.0,
-                              123456789.0, 1e100, 5e-324, 65504.0, 0.125, -2.75};
+    const double doubles[] = {0.0,         -0.0,  1.0,    0.1,     1.5,    100.0,
+                              1e20,        1e21,  1e-7,   0.3,     2.5e-5, 1.0 / 3.0,
+                              123456789.0, 1e100, 5e-324, 65504.0, 0.125,  -2.75};
     const float floats[] = {0.1f, 1.0f / 3.0f, 16777216.0f, 1e10f, 3.4e38f, 0.5f, 1e-5f, -7.25f};
     char text[1200];
     const auto show = [&text](std::to_chars_result result) {
@@ -35,7 +35,8 @@ int main() {
     }
     show(std::to_chars(text, text + sizeof text, 5e-324, std::chars_format::scientific, 766));
     // Error numbers differ between the two C libraries: only success or failure is printed.
-    for (const char* input : {"1.5", "-2e3", "+1", " 1", "0x10", "1e999", "abc", "3.25xyz", "inf"}) {
+    for (const char* input :
+         {"1.5", "-2e3", "+1", " 1", "0x10", "1e999", "abc", "3.25xyz", "inf"}) {
         double value = -1;
         const auto result = std::from_chars(input, input + std::strlen(input), value);
         std::printf("'%s' -> %g, %d characters, %s\n", input, value,

@@ -13,17 +13,21 @@
 #include "BackgroundArt.h"
 #include "Catalog.h"
 #include "EffectArt.h"
+#include "GuideArt.h"
 #include "MonsterArt.h"
 #include "MusicArt.h"
+#include "RankArt.h"
 #include "SoundArt.h"
 #include "TankArt.h"
+#include "TitleArt.h"
 #include "UiArt.h"
+#include "WorldRoads.h"
 
 namespace assetgen {
 
 AssetGenerator::AssetGenerator(GeneratorOptions options) : _options(std::move(options)) {}
 
-void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
+void AssetGenerator::AddJobs(const GameNames& names, const BattleRoad& road, OutputFolder& out,
                              std::vector<Job>& jobs) const {
     const auto add = [&jobs](std::string name, std::function<bool()> run) {
         jobs.push_back({std::move(name), std::move(run)});
@@ -36,18 +40,33 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
     };
 
     // World map pages: the base and the sky at the ends are the largest pictures.
+    // The stage pages repeat the page template's layout groups; the road follows them.
+    const std::vector<std::vector<Vec2>> roads = ReadWorldRoads(_options.assets);
+    const auto chapterOf = [&names](std::size_t page) {
+        return page < names.worldPages.size() ? std::max(names.worldPages[page].index, 1) : 1;
+    };
     for (std::size_t page = 0; page < names.worldPages.size(); ++page) {
         const WorldPage row = names.worldPages[page];
         const bool first = page == 0;
         const bool last = page + 1 == names.worldPages.size();
         const std::string path = catalog::WorldPageBackground(static_cast<int>(page));
-        add(path, [png, path, row, first, last] {
+        const std::vector<Vec2> slots =
+            roads.empty() || page == 0 ? std::vector<Vec2>{} : roads[(page - 1) % roads.size()];
+        const int below = first ? chapterOf(page) : chapterOf(page - 1);
+        const int above =
+            last || names.worldPages[page + 1].endmap ? chapterOf(page) : chapterOf(page + 1);
+        add(path, [png, path, row, first, last, slots, below, above] {
             // Pages without stages at the ends of the map are the base and the open sky.
-            return png(path, row.endmap && first ? BackgroundArt::BasePage()
-                             : row.endmap && last
-                                 ? BackgroundArt::SkyPage()
-                                 : BackgroundArt::WorldPage(std::max(row.index, 1)));
+            return png(path, row.endmap && first  ? BackgroundArt::BasePage()
+                             : row.endmap && last ? BackgroundArt::SkyPage()
+                                                  : BackgroundArt::WorldPage(std::max(row.index, 1),
+                                                                             slots, below, above));
         });
+    }
+    // The guide's pictures, one per page.
+    for (int page = 1; page <= GuideArt::kPages; ++page) {
+        const std::string path = "Guide/guide_" + std::to_string(page);
+        add(path, [png, path, page] { return png(path, GuideArt::Page(page)); });
     }
     for (const std::string_view name : catalog::kMusic) {
         const std::string path = catalog::Music(name);
@@ -68,6 +87,10 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
             if (!kind.imageStr.empty() && !atlas.Has(kind.imageStr)) {
                 ok = ok && atlas.Add(kind.imageStr, TankArt::Draw(kind.name, 180.0f));
             }
+        }
+        for (int level = 2; level <= RankArt::kLevels; ++level) {  // level 1 is the bare tank
+            ok = ok && atlas.Add(RankArt::FrameName(level), RankArt::Frame(level)) &&
+                 atlas.Add(RankArt::MarksName(level), RankArt::Marks(level));
         }
         return ok && atlas.Write(out);
     });
@@ -95,10 +118,18 @@ void AssetGenerator::AddJobs(const GameNames& names, OutputFolder& out,
         });
         for (int k = 1; k <= catalog::kStageBackgrounds; ++k) {
             const std::string path = catalog::StageBackground(chapter, k);
-            add(path,
-                [png, path, chapter, k] { return png(path, BackgroundArt::Stage(chapter, k)); });
+            add(path, [png, path, chapter, k, &road] {
+                return png(path, BackgroundArt::Stage(chapter, k, road));
+            });
         }
     }
+    // The title screen: its backdrop, badge, START button and loading bar.
+    add("Intro/background",
+        [png, &road] { return png("Intro/background", TitleArt::Background(road)); });
+    add("Intro/logo", [png] { return png("Intro/logo", TitleArt::Logo()); });
+    add("Intro/start", [png] { return png("Intro/start", TitleArt::StartButton()); });
+    add("Intro/bar", [png] { return png("Intro/bar", TitleArt::BarFrame()); });
+    add("Intro/bar_fill", [png] { return png("Intro/bar_fill", TitleArt::BarFill()); });
     add("CommonUIAtlas", [&names, &out] {
         AtlasBuilder atlas{std::string(catalog::kCommonUiAtlas)};
         bool ok = true;
@@ -180,12 +211,13 @@ bool AssetGenerator::RunJobs(std::vector<Job>& jobs) const {
 
 bool AssetGenerator::Run() {
     const std::optional<GameNames> names = GameNames::Read(_options.assets);
-    if (!names) {
+    const std::optional<BattleRoad> road = BattleRoad::Read(_options.assets);
+    if (!names || !road) {
         return false;
     }
     OutputFolder out(_options.out);
     std::vector<Job> jobs;
-    AddJobs(*names, out, jobs);
+    AddJobs(*names, *road, out, jobs);
     const bool jobsOk = RunJobs(jobs);
     const bool finished = out.Finish();
     if (!jobsOk || !finished) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleRoad.h"
 #include "GameNames.h"
 #include "OutputFolder.h"
 
@@ -32,7 +33,8 @@ class AssetGenerator {
         std::string name;
         std::function<bool()> run;
     };
-    void AddJobs(const GameNames& names, OutputFolder& out, std::vector<Job>& jobs) const;
+    void AddJobs(const GameNames& names, const BattleRoad& road, OutputFolder& out,
+                 std::vector<Job>& jobs) const;
     bool RunJobs(std::vector<Job>& jobs) const;
 
     GeneratorOptions _options;

@@ -227,32 +227,173 @@ void Grade(Image& image, const Color& tint, float vignette) {
     }
 }
 
-void Trail(Image& image, const Ground& g, float scale, std::uint32_t seed) {
+// The colour two neighbouring pages fade to where they meet.
+Color SeamColour(const Ground& a, const Ground& b) {
+    return Mix(Mix(a.light, a.dark, 0.5f), Mix(b.light, b.dark, 0.5f), 0.5f);
+}
+
+// Fades the top and bottom rows of a page to flat colours, so that pages laid end to end show
+// no seam.
+void BlendEdges(Image& image, const Color& bottom, const Color& top) {
+    const int band = image.Height() / 10;
+    for (int y = 0; y < band; ++y) {
+        const float t = 1.0f - static_cast<float>(y) / static_cast<float>(band);
+        const float k = t * t * (3 - 2 * t);
+        for (int x = 0; x < image.Width(); ++x) {
+            Color& up = image.At(x, y);
+            up = Mix(up, top, k);
+            Color& down = image.At(x, image.Height() - 1 - y);
+            down = Mix(down, bottom, k);
+        }
+    }
+}
+
+// The road from the middle of the page's bottom edge through its stage slots (page units of a
+// page `pageHeight` tall, origin at the centre, y up) to the middle of its top edge, smoothed.
+void Road(Image& image, const Ground& g, const std::vector<Vec2>& slots, float pageHeight) {
     Canvas c(image, {0, 0}, 1.0f);
     const float w = static_cast<float>(image.Width());
-    const float h = static_cast<float>(image.Height());
-    const Noise n(seed);
-    Vec2 last{w * 0.5f, h + 10};
-    const int steps = 64;
-    for (int i = 1; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / steps;
-        const Vec2 p{w * (0.5f + 0.28f * std::sin(t * 6.2831853f * 1.5f + n.Hash(1, 1))),
-                     h + 10 - t * (h + 20)};
-        c.Fill(Shape::Capsule(last, p, 26 * scale), WithAlpha(Darker(g.dark, 0.25f), 0.35f));
-        c.Fill(Shape::Capsule(last, p, 20 * scale),
-               WithAlpha(Mix(g.light, Hex(0xF2E2B8), 0.55f), 0.9f));
-        last = p;
+    const float s = w / 1080.0f;
+    std::vector<Vec2> points{{0, -pageHeight * 0.5f - 20}};
+    points.insert(points.end(), slots.begin(), slots.end());
+    points.push_back({0, pageHeight * 0.5f + 20});
+    const auto at = [&](Vec2 p) { return Vec2{(p.x + 540.0f) * s, (pageHeight * 0.5f - p.y) * s}; };
+    const auto point = [&](int i) {
+        return points[static_cast<std::size_t>(
+            std::clamp(i, 0, static_cast<int>(points.size()) - 1))];
+    };
+    std::vector<Vec2> line;
+    for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i) {
+        const Vec2 p0 = point(i - 1);
+        const Vec2 p1 = point(i);
+        const Vec2 p2 = point(i + 1);
+        const Vec2 p3 = point(i + 2);
+        for (int k = 0; k < 12; ++k) {
+            const float t = static_cast<float>(k) / 12.0f;
+            const float t2 = t * t;
+            const float t3 = t2 * t;
+            // Catmull-Rom through the slots.
+            line.push_back(at((p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
+                               (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+                              0.5f));
+        }
+    }
+    line.push_back(at(points.back()));
+    const Color edge = WithAlpha(Darker(g.dark, 0.25f), 0.45f);
+    const Color fill = Mix(g.light, Hex(0xF2E2B8), 0.55f);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        c.Fill(Shape::Capsule(line[i - 1], line[i], 52 * s), edge);
+    }
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        c.Fill(Shape::Capsule(line[i - 1], line[i], 42 * s), fill);
+    }
+}
+
+struct RoadLook {
+    Color edge;  // the rim along both sides
+    Color bed;   // the road's surface
+    Color rut;   // wheel ruts and arrows
+    Color stone;
+};
+
+RoadLook RoadOf(int chapter) {
+    RoadLook r;
+    switch (ThemeOf(chapter)) {
+        case Theme::Meadow:  // a dirt track through the grass
+            r = {Hex(0x5E3F22), Hex(0xC9A36A), Hex(0xA27E4C), Hex(0xE6D3A8)};
+            break;
+        case Theme::Canyon:  // packed dark earth across the sand
+            r = {Hex(0x4E3320), Hex(0x8E6644), Hex(0x6E4C30), Hex(0xB89A78)};
+            break;
+        case Theme::Lava:  // grey basalt slabs over the cinders, lit at the rim
+            r = {Hex(0xE0641C), Hex(0x7A716C), Hex(0x5E5652), Hex(0x9C938E)};
+            break;
+    }
+    return {Shifted(r.edge, chapter), Shifted(r.bed, chapter), Shifted(r.rut, chapter),
+            Shifted(r.stone, chapter)};
+}
+
+// The road in canvas units (origin at the screen's centre, y up) on a picture of half size.
+void Road(Image& image, const BattleRoad& road, const RoadLook& look, std::uint32_t seed) {
+    Canvas c(image,
+             {static_cast<float>(image.Width()) * 0.5f, static_cast<float>(image.Height()) * 0.5f},
+             static_cast<float>(image.Width()) / 1080.0f);
+    const auto at = [](Vec2 p) { return Vec2{p.x, -p.y}; };  // canvas up is picture down
+    const float half = BackgroundArt::kRoadHalfWidth;
+    const std::size_t n = road.loop.size();
+    Shape body = Shape::Circle(at(road.loop[0]), half);
+    for (std::size_t i = 0; i < n; ++i) {
+        body = body.Union(Shape::Capsule(at(road.loop[i]), at(road.loop[(i + 1) % n]), half));
+    }
+    c.Fill(body.Grown(10).Moved({0, 6}), Hex(0x000000, 0.22f));  // the road lies a little low
+    c.Fill(body.Grown(6), look.edge);
+    c.Fill(body, look.bed);
+    // Two wheel ruts a third of the way in from each side, and pebbles along the rim.
+    for (const float side : {-0.45f, 0.45f}) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vec2 a = road.loop[i];
+            const Vec2 b = road.loop[(i + 1) % n];
+            const Vec2 dir = (b - a) / std::max(Vec2::Distance(a, b), 1e-3f);
+            const Vec2 normal{-dir.y, dir.x};
+            c.Fill(
+                Shape::Capsule(at(a + normal * (side * half)), at(b + normal * (side * half)), 4),
+                WithAlpha(look.rut, 0.55f));
+        }
+    }
+    const Noise n2(seed + 17);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 a = road.loop[i];
+        const Vec2 b = road.loop[(i + 1) % n];
+        const float length = Vec2::Distance(a, b);
+        const Vec2 dir = (b - a) / std::max(length, 1e-3f);
+        const Vec2 normal{-dir.y, dir.x};
+        for (float d = 20; d < length - 20; d += 46) {
+            const float jitter = n2.Hash(static_cast<int>(i), static_cast<int>(d)) - 0.5f;
+            for (const float side : {-1.0f, 1.0f}) {
+                const Vec2 p = a + dir * (d + jitter * 20) + normal * (side * (half - 4));
+                c.Fill(Shape::Ellipse(at(p), {6 + 3 * jitter, 4}), WithAlpha(look.stone, 0.9f));
+            }
+        }
+        // A chevron on every long leg, pointing the way the enemies walk.
+        if (length > 200) {
+            const Vec2 m = (a + b) * 0.5f;
+            const Vec2 tip = m + dir * 16;
+            const Shape chevron =
+                Shape::Capsule(at(tip), at(m - dir * 8 + normal * 20), 5)
+                    .Union(Shape::Capsule(at(tip), at(m - dir * 8 - normal * 20), 5));
+            c.Fill(chevron, WithAlpha(look.rut, 0.85f));
+        }
+    }
+    // Turn points: a round paved patch at every corner of the loop.
+    for (const Vec2& p : road.loop) {
+        c.Fill(Shape::Circle(at(p), 14), WithAlpha(look.stone, 0.75f));
+        c.Fill(Shape::Circle(at(p), 14).Shell(2), WithAlpha(look.rut, 0.8f));
+    }
+    // The gate where enemies come out: a dark mouth between two posts across the road.
+    const Vec2 toFirst = road.loop[0] - road.start;
+    const Vec2 dir = toFirst / std::max(toFirst.Length(), 1e-3f);
+    const Vec2 normal{-dir.y, dir.x};
+    const Vec2 s = road.start - dir * 6;
+    c.Fill(Shape::Ellipse(at(s), {34, 30}), Hex(0x000000, 0.25f));
+    c.Fill(Shape::Ellipse(at(s), {26, 22}), Hex(0x1A1410, 0.85f));
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vec2 post = s + normal * (side * (half + 4));
+        c.FillOutlined(Shape::Box(at(post), {10, 10}, 3), Paint::Shaded(look.stone, 3),
+                       Hex(0x2A1E14), 2.5f);
     }
 }
 
 }  // namespace
 
-Image BackgroundArt::Stage(int chapter, int k) {
+Image BackgroundArt::Stage(int chapter, int k, const BattleRoad& road) {
     Image image(kStageWidth, kStageHeight);
     const Ground g = GroundOf(chapter);
     const auto seed = static_cast<std::uint32_t>(chapter * 101);
     PaintGround(image, g, seed, 0.5f);
     Decorate(image, ThemeOf(chapter), g, seed, 0.5f);
+    if (road.loop.size() >= 2) {
+        Road(image, road, RoadOf(chapter), seed);
+    }
     // The same place as the battle goes on: afternoon, then evening.
     const Color tints[3] = {Hex(0xFFFFFF), Hex(0xFFE6C4), Hex(0xC9A8C8)};
     const float vignettes[3] = {0.35f, 0.5f, 0.8f};
@@ -261,14 +402,16 @@ Image BackgroundArt::Stage(int chapter, int k) {
     return image;
 }
 
-Image BackgroundArt::WorldPage(int chapter) {
+Image BackgroundArt::WorldPage(int chapter, const std::vector<Vec2>& slots, int belowChapter,
+                               int aboveChapter) {
     Image image(kPageWidth, kPageHeight);
     const Ground g = GroundOf(chapter);
     const auto seed = static_cast<std::uint32_t>(chapter * 977 + 5);
     PaintGround(image, g, seed, 0.5f);
-    Trail(image, g, 0.5f, seed);
     Decorate(image, ThemeOf(chapter), g, seed, 0.5f);
-    Grade(image, Hex(0xFFFFFF), 0.2f);
+    // No vignette: the page edges meet the next pages, and both sides fade to one colour.
+    BlendEdges(image, SeamColour(g, GroundOf(belowChapter)), SeamColour(g, GroundOf(aboveChapter)));
+    Road(image, g, slots, 2560.0f);
     return image;
 }
 
@@ -276,7 +419,10 @@ Image BackgroundArt::BasePage() {
     Image image(kEndPageWidth, kEndPageHeight);
     const Ground g = GroundOf(1);
     PaintGround(image, g, 4242, 1.0f);
-    Trail(image, g, 1.0f, 4242);
+    // The same grass as the first stage page above it (drawn at full size, not half).
+    Decorate(image, ThemeOf(1), g, 4242, 1.0f);
+    BlendEdges(image, Mix(g.light, g.dark, 0.5f), SeamColour(g, g));
+    Road(image, g, {{0, 300}, {0, 700}}, kEndPageHeight);
     Canvas c(image, {0, 0}, 1.0f);
     const float w = kEndPageWidth;
     const float h = kEndPageHeight;
@@ -320,8 +466,7 @@ Image BackgroundArt::BasePage() {
     c.FillOutlined(Shape::Polygon({pole + Vec2{5, -30}, pole + Vec2{110, -10}, pole + Vec2{5, 20}}),
                    Paint::Shaded(Hex(0x2F8CE0), 6), line, 3);
     c.Fill(Shape::Star(pole + Vec2{40, -5}, 14, 6, 5), Hex(0xFFFFFF));
-    Grade(image, Hex(0xFFFFFF), 0.2f);
-    return image;
+    return image;  // no vignette: its top edge meets the first stage page
 }
 
 Image BackgroundArt::SkyPage() {

@@ -2,6 +2,9 @@
 // pages (the base at the bottom, one page of terrain per chapter, the open sky at the top).
 #pragma once
 
+#include <vector>
+
+#include "BattleRoad.h"
 #include "Image.h"
 
 namespace assetgen {
@@ -20,10 +23,17 @@ class BackgroundArt {
     static constexpr int kEndPageHeight = 1920;
 
     /// Chapter `chapter` (from 1; themes repeat every three with a shift of hue), picture
-    /// `k` (1 = the start of a battle, 3 = its last seconds).
-    [[nodiscard]] static Image Stage(int chapter, int k);
-    /// A world map page of chapter `chapter`, with the trail between its stage buttons.
-    [[nodiscard]] static Image WorldPage(int chapter);
+    /// `k` (1 = the start of a battle, 3 = its last seconds), with the enemies' `road` drawn
+    /// in the chapter's style: its edges, ruts, the arrows of the walking direction, the turn
+    /// points and the gate where enemies appear.
+    [[nodiscard]] static Image Stage(int chapter, int k, const BattleRoad& road);
+    /// Half the road's width, in canvas units.
+    static constexpr float kRoadHalfWidth = 44;
+    /// A world map page of chapter `chapter` with the road through its stage slots (page units,
+    /// see ReadWorldRoads); its bottom and top edges fade to meet the pages of `belowChapter`
+    /// and `aboveChapter`.
+    [[nodiscard]] static Image WorldPage(int chapter, const std::vector<Vec2>& slots,
+                                         int belowChapter, int aboveChapter);
     /// The first page: the player's base.
     [[nodiscard]] static Image BasePage();
     /// The last page: the sky beyond the last chapter.

@@ -171,7 +171,58 @@ Image Tornado() {
 
 }  // namespace
 
+namespace {
+
+// Shots that fly need to be seen at a phone's size: a bright halo round the body and, for the
+// ones that fly nose first (the picture's top), a short fading trail behind it. Mines lie
+// still, tornadoes spin and shields and lasers glow already, so they get the halo alone; the
+// satellite's beam is stretched to its length and keeps its own picture.
+Image Visible(const Image& body, std::string_view kind, const Color& glow) {
+    if (kind == "satellite") {
+        return body;
+    }
+    const bool trail = kind != "mine" && kind != "wind" && kind != "shield" && kind != "laser";
+    constexpr int kPad = 12;
+    const int trailLength = trail ? 34 : 0;
+    // The trail's room is left above the body too, so the body stays at the picture's centre
+    // (its pivot: where the shot really is).
+    Image image(body.Width() + 2 * kPad, body.Height() + 2 * (kPad + trailLength));
+    const int top = kPad + trailLength;
+    const float cx = static_cast<float>(image.Width()) * 0.5f;
+    const float cy = static_cast<float>(top) + static_cast<float>(body.Height()) * 0.5f;
+    if (trail) {
+        Canvas c(image);
+        const float width = std::min(static_cast<float>(body.Width()) * 0.32f, 8.0f);
+        const Vec2 from{cx, cy};
+        const Vec2 to{cx, static_cast<float>(image.Height()) - 4};
+        c.Fill(Shape::Capsule(from, to, width),
+               Paint::Linear(from, to, WithAlpha(glow, 0.85f), WithAlpha(glow, 0.0f)));
+        c.Fill(Shape::Capsule(from, to, width * 0.45f),
+               Paint::Linear(from, to, Hex(0xFFFFFF, 0.9f), Hex(0xFFFFFF, 0.0f)));
+    }
+    // The halo: the body's own shape, grown and blurred, in a light tint of the kind's colour.
+    Image halo(image.Width(), image.Height());
+    DrawImage(halo, body, kPad, top);
+    for (int y = 0; y < halo.Height(); ++y) {
+        for (int x = 0; x < halo.Width(); ++x) {
+            const float a = halo.At(x, y).a;
+            halo.At(x, y) = Premultiply(WithAlpha(glow, a > 0.05f ? 1.0f : 0.0f));
+        }
+    }
+    AddOutline(halo, glow, 4);
+    Blur(halo, 4);
+    DrawImage(image, halo, 0, 0);
+    DrawImage(image, body, kPad, top);
+    return image;
+}
+
+}  // namespace
+
 Image EffectArt::Bullet(std::string_view kind) {
+    return Visible(BulletBody(kind), kind, Lighter(TankArt::KindAccent(kind), 0.55f));
+}
+
+Image EffectArt::BulletBody(std::string_view kind) {
     const Color color = TankArt::KindColor(kind);
     const Color accent = TankArt::KindAccent(kind);
     if (kind == "cannon") {

@@ -12,6 +12,8 @@ class EffectArt {
   public:
     /// The bullet of tank kind `kind` (short kind name), drawn pointing up.
     [[nodiscard]] static Image Bullet(std::string_view kind);
+    /// The bullet's body alone, without the halo and trail that make it visible in play.
+    [[nodiscard]] static Image BulletBody(std::string_view kind);
     /// The explosion where a bullet of kind `kind` hits.
     [[nodiscard]] static Image Explosion(std::string_view kind);
     /// The effect sprite `name` (one of the catalogue's effect names); empty for an unknown one.

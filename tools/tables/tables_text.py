@@ -81,6 +81,11 @@ INTERFACE = [
     ("InGame", "Battle", "전투"),
     ("gameguide", "Guide", "가이드"),
     ("TankNotOwned", "You don't own this tank yet.", "아직 보유하지 않은 탱크입니다."),
+    # Asked before anything is paid for in gems: what, then the gems.
+    ("GemPurchaseConfirm", "Buy {0} for {1} gems?", "보석 {1}개로 {0}을(를) 구매할까요?"),
+    ("FuelAmount", "{0} fuel", "연료 {0}"),
+    ("EmptyDeckHint", "This deck is empty. Tap a tank below to add it.",
+     "빈 덱입니다. 아래의 탱크를 눌러 덱에 추가하세요."),
 ]
 
 # Ten guide pages (title, Korean title, text, Korean text): five about the world screen, five

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "engine/audio/PcmBuffer.h"
 #include "engine/resources/AudioClip.h"
+#include "engine/resources/PcmBuffer.h"
 
 namespace engine {
 

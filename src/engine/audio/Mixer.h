@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/audio/PcmBuffer.h"
+#include "engine/resources/PcmBuffer.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-// Linear-interpolation resampling and summing of voices.
+// Linear-interpolation resampling and summing of voices, and the output limiter.
 #include "engine/audio/VoiceMix.h"
 
 #include <algorithm>
@@ -7,7 +7,9 @@
 namespace engine {
 
 VoiceMix::VoiceMix(int sampleRate, int channels)
-    : _sampleRate(std::max(sampleRate, 1)), _channels(std::clamp(channels, 1, 2)) {}
+    : _sampleRate(std::max(sampleRate, 1)),
+      _channels(std::clamp(channels, 1, 2)),
+      _release(1.0f - std::exp(-1.0f / (kReleaseSeconds * static_cast<float>(_sampleRate)))) {}
 
 void VoiceMix::Start(std::uint64_t id, std::shared_ptr<const PcmBuffer> pcm, float volume,
                      bool loop) {
@@ -50,9 +52,25 @@ float VoiceMix::Volume(std::uint64_t id) const {
 void VoiceMix::Mix(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * _channels, 0.0f);
     std::erase_if(_voices, [&](Voice& voice) { return !MixVoice(voice, out, frames); });
-    for (float* sample = out; sample != out + static_cast<std::ptrdiff_t>(frames) * _channels;
-         ++sample) {
-        *sample = std::clamp(*sample, -1.0f, 1.0f);
+    Limit(out, frames);
+}
+
+void VoiceMix::Limit(float* out, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        float* frame = out + static_cast<std::ptrdiff_t>(i) * _channels;
+        float peak = 0;
+        for (int c = 0; c < _channels; ++c) {
+            peak = std::max(peak, std::fabs(frame[c]));
+        }
+        // Instant attack: the gain drops to what this frame needs; then it recovers smoothly.
+        _gain += (1.0f - _gain) * _release;
+        if (peak * _gain > kCeiling) {
+            _gain = kCeiling / peak;
+        }
+        for (int c = 0; c < _channels; ++c) {
+            // The product can round a hair above the ceiling; never let it out.
+            frame[c] = std::clamp(frame[c] * _gain, -kCeiling, kCeiling);
+        }
     }
 }
 

@@ -246,11 +246,19 @@ void Engine::FlushDestroyQueue() {
         }
         return object.GetScene().IsUnloading();
     };
+    // Find every owner first: removing one component may free others of the same owner, so no
+    // queued component is read once the first removal has begun.
+    std::vector<SceneObject*> owners;
     for (Component* component : components) {
-        SceneObject& owner = component->GetObject();
-        if (!owner._destroyCallbacksRun && !hasQueuedAncestor(owner)) {
-            owner.RemoveDestroyedComponents();
+        SceneObject* owner = &component->GetObject();
+        if (!owner->_destroyCallbacksRun && !hasQueuedAncestor(*owner) &&
+            std::find(owners.begin(), owners.end(), owner) == owners.end()) {
+            owners.push_back(owner);
         }
+    }
+    components.clear();
+    for (SceneObject* owner : owners) {
+        owner->RemoveDestroyedComponents();
     }
     std::vector<SceneObject*> topMost;
     for (SceneObject* object : objects) {

@@ -10,8 +10,10 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SafeFile.h"
+#include "engine/text/Quoted.h"
 
 namespace engine {
 namespace {
@@ -26,16 +28,6 @@ constexpr const char* kStringKind = "string";
 PrefsStore*& InstalledStore() {
     static PrefsStore* store = nullptr;
     return store;
-}
-
-// Built by appending: GCC 12 at -O3 gives a false -Wrestrict for "literal" + std::string&&.
-std::string Quoted(const std::filesystem::path& path) {
-    std::string text;
-    text.reserve(path.native().size() + 2);
-    text += '"';
-    text += path.native();
-    text += '"';
-    return text;
 }
 
 // nlohmann refuses to write strings that are not UTF-8, so such text is refused on the way in
@@ -116,6 +108,39 @@ std::string ValueText(const std::variant<std::int32_t, float, std::string>& valu
            "\": " + nlohmann::json(std::get<std::string>(value)).dump() + "}";
 }
 
+// The "values" object as the file holds it: one key per line in sorted order.
+std::string ValuesText(const std::map<std::string, std::variant<std::int32_t, float, std::string>,
+                                      std::less<>>& values) {
+    std::string text = "{";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        text += first ? "\n    " : ",\n    ";
+        first = false;
+        text += nlohmann::json(key).dump();
+        text += ": ";
+        text += ValueText(value);
+    }
+    text += first ? "}" : "\n  }";
+    return text;
+}
+
+// The file's check: FNV-1a of the values' text as written, so a flipped digit in a star count
+// is found like a flipped byte in a save file. Files written before the check have none and
+// are read as they are.
+std::string CheckOf(const std::string& valuesText) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : valuesText) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    char text[17];
+    for (int i = 15; i >= 0; --i) {
+        text[i] = "0123456789abcdef"[hash & 0xF];
+        hash >>= 4;
+    }
+    text[16] = '\0';
+    return text;
+}
+
 enum class Outcome { Missing, Good, Damaged };
 
 struct Reading {
@@ -139,8 +164,9 @@ Reading Parse(const std::string& text) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        return Damaged(std::string("not JSON: ") + error.what());
+    } catch (const nlohmann::json::exception& error) {
+        // Not only syntax: a number too large for a double ("1e400") is an out_of_range error.
+        return Damaged(std::string("not JSON the store can read: ") + error.what());
     }
     if (!root.is_object()) {
         return Damaged("the top level is not an object");
@@ -199,6 +225,12 @@ Reading Parse(const std::string& text) {
             return Damaged("value of " + KeyText(key) + " has unknown kind " + KeyText(kind));
         }
     }
+    if (const auto check = root.find("check"); check != root.end()) {
+        if (!check->is_string() ||
+            check->get<std::string>() != CheckOf(ValuesText(reading.values))) {
+            return Damaged("its \"check\" does not match its values");
+        }
+    }
     return reading;
 }
 
@@ -222,6 +254,10 @@ PrefsStore::PrefsStore() = default;
 PrefsStore::PrefsStore(std::filesystem::path file) : _file(std::move(file)) {}
 
 PrefsStore::~PrefsStore() {
+    CancelPendingHook();
+    if (_dirty && _autoSave) {
+        (void)Save();
+    }
     // A destroyed store must not stay installed: later Instance() calls would use freed memory.
     if (InstalledStore() == this) {
         Log::Error("PrefsStore: the installed store on " + Quoted(_file) +
@@ -265,22 +301,24 @@ PrefsStore::LoadStatus PrefsStore::Load() {
     return damaged ? LoadStatus::DamagedStartedEmpty : LoadStatus::Fresh;
 }
 
+std::string PrefsStore::FileText() const {
+    const std::string values = ValuesText(_values);
+    return "{\n  \"format\": " + std::to_string(kFormat) + ",\n  \"check\": \"" + CheckOf(values) +
+           "\",\n  \"values\": " + values + "\n}\n";
+}
+
+void PrefsStore::MarkSaved() {
+    CancelPendingHook();
+    _dirty = false;
+}
+
 bool PrefsStore::Save() {
+    CancelPendingHook();
     if (InMemory()) {
         _dirty = false;
         return true;
     }
-    std::string text = "{\n  \"format\": " + std::to_string(kFormat) + ",\n  \"values\": {";
-    bool first = true;
-    for (const auto& [key, value] : _values) {
-        text += first ? "\n    " : ",\n    ";
-        first = false;
-        text += KeyText(key);
-        text += ": ";
-        text += ValueText(value);
-    }
-    text += first ? "}\n}\n" : "\n  }\n}\n";
-    if (!SafeFile::Write(_file, text)) {
+    if (!SafeFile::Write(_file, FileText())) {
         return false;
     }
     _dirty = false;
@@ -416,9 +454,34 @@ void PrefsStore::Put(std::string_view key, Value value) {
 
 void PrefsStore::Changed() {
     _dirty = true;
-    if (_autoSave) {
+    if (!_autoSave) {
+        return;
+    }
+    if (InMemory() || !Engine::HasCurrent()) {
+        (void)Save();
+        return;
+    }
+    Engine& engine = Engine::Current();
+    if (_frameHook != 0 && _frameHookEngine == &engine) {
+        return;  // already waiting for the end of this frame
+    }
+    _frameHookEngine = &engine;
+    _frameHook = engine.AddHook(FramePhase::Draw, [this] { SavePending(); });
+}
+
+void PrefsStore::SavePending() {
+    CancelPendingHook();
+    if (_dirty && _autoSave) {
         (void)Save();
     }
+}
+
+void PrefsStore::CancelPendingHook() {
+    if (_frameHook != 0 && Engine::HasCurrent() && &Engine::Current() == _frameHookEngine) {
+        Engine::Current().RemoveHook(_frameHook);
+    }
+    _frameHook = 0;
+    _frameHookEngine = nullptr;
 }
 
 }  // namespace engine

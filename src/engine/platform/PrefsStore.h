@@ -12,8 +12,11 @@
 namespace engine {
 
 // Design: the values live in a sorted map in memory; the file is only read by Load() and only
-// written by Save(), which auto-save calls after every change that really changes something,
-// so an unchanged Set costs nothing. The file is
+// written by Save(). Auto-save writes after a change that really changes something, so an
+// unchanged Set costs nothing; while an engine runs frames the write waits for the end of the
+// frame (one Draw-phase hook), so the fifteen changes a screen makes at once cost one write.
+// Without an engine it writes at once. Pending changes are written by Save(), by the hook, and
+// when the store is destroyed. The file is
 //   {"format":1,"values":{"key":{"int":5},"other":{"float":0.5},"s":{"string":"x"}}}
 // with one key per line in sorted order. A file that exists but does not parse is never
 // overwritten: it is kept aside and the last good copy ("<file>.bak") is used instead.
@@ -40,6 +43,12 @@ class PrefsStore {
     /// Writes every value to the file crash-safely; false (logged) when it could not.
     /// Always true for an in-memory store.
     [[nodiscard]] bool Save();
+
+    /// The file's text for the values in memory, for a caller that writes it as part of a
+    /// larger commit; MarkSaved then tells the store that text is on disk.
+    [[nodiscard]] std::string FileText() const;
+    /// Forgets the unsaved changes (their text was written by the caller) and any waiting save.
+    void MarkSaved();
 
     /// When on (the default) every Set or Delete that changes something saves at once;
     /// turning it on saves changes made while it was off.
@@ -86,11 +95,16 @@ class PrefsStore {
 
     void Put(std::string_view key, Value value);
     void Changed();
+    /// Saves now when changes wait for the end of the frame (the hook's work).
+    void SavePending();
+    void CancelPendingHook();
 
     std::filesystem::path _file;
     Values _values;
     bool _autoSave = true;
     bool _dirty = false;
+    std::uint64_t _frameHook = 0;            // the Draw-phase hook that saves, when one waits
+    const void* _frameHookEngine = nullptr;  // the engine it was added to
 };
 
 }  // namespace engine

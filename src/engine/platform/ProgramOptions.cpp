@@ -13,6 +13,25 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// Whole numbers of 0 or more separated by commas, at least one.
+bool ParseNumberList(const std::string& text, std::vector<int>& out) {
+    out.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        int number = 0;
+        if (!ParseNumber(text.substr(start, comma - start), number) || number < 0) {
+            out.clear();
+            return false;
+        }
+        out.push_back(number);
+        if (comma == std::string::npos) {
+            return true;
+        }
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
 std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::string>& args,
@@ -66,6 +85,27 @@ std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::strin
             options.stage = stage;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
+        } else if (arg == "--deck") {
+            const std::string* v = value("--deck");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (!ParseNumberList(*v, options.deck)) {
+                error = "--deck needs tank kinds separated by commas, such as 0,1,2,3,4,5, not '" +
+                        *v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--tank-level") {
+            const std::string* v = value("--tank-level");
+            int level = 0;
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(*v, level) || level < 1) {
+                error = "--tank-level needs a level of 1 or more, not '" + *v + "'";
+                return std::nullopt;
+            }
+            options.tankLevel = level;
         } else if (arg == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (v == nullptr) {
@@ -113,6 +153,10 @@ std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::strin
         error = "--autoplay needs --stage N";
         return std::nullopt;
     }
+    if (!options.autoplay && (!options.deck.empty() || options.tankLevel)) {
+        error = "--deck and --tank-level choose the bot's tanks: they need --autoplay";
+        return std::nullopt;
+    }
     if (options.script && (options.autoplay || options.stage)) {
         error = "--script plays its own journey: no --stage or --autoplay with it";
         return std::nullopt;
@@ -133,6 +177,8 @@ std::string ProgramOptions::Usage() {
            "  --stage N           start the battle of stage N (from 1) with deck 0\n"
            "  --autoplay          with --stage: the bot plays the battle and prints its result\n"
            "                      as one JSON line\n"
+           "  --deck K,K,K,K,K,K  with --autoplay: the six tank kinds of deck 0, all owned\n"
+           "  --tank-level N      with --autoplay: every tank kind at upgrade level N\n"
            "  --scene NAME        start in this scene (default IntroScene)\n"
            "  --screenshot F.png  draw the scene offscreen after --frames (default 60) frames\n"
            "                      into a PNG, then exit\n"

@@ -17,6 +17,8 @@ struct ProgramOptions {
     std::optional<std::string> screenshot;  // --screenshot F.png: draw offscreen, save, exit
     std::optional<int> stage;               // --stage N: start the battle of stage N (from 1)
     bool autoplay = false;                  // --autoplay: the built-in bot plays the battle
+    std::vector<int> deck;                  // --deck K,K,...: the bot's deck 0 (tank kinds)
+    std::optional<int> tankLevel;           // --tank-level N: the bot's level of every kind
     std::optional<std::string> popup;       // --popup KIND: open this popup once started
     std::optional<std::string> script;      // --script FILE: play a journey of input steps
     std::vector<std::string>

@@ -6,24 +6,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/resources/UntrustedFile.h"
+#include "engine/text/Quoted.h"
 
 namespace engine {
 namespace {
-
-// Built by appending: GCC 12 at -O3 gives a false -Wrestrict for "literal" + std::string&&.
-std::string Quoted(const std::filesystem::path& path) {
-    std::string text;
-    text.reserve(path.native().size() + 2);
-    text += '"';
-    text += path.native();
-    text += '"';
-    return text;
-}
 
 std::string OsError(int error) {
     return std::strerror(error);
@@ -46,6 +40,24 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
     return result;
 }
 
+// Crash injection for the crash test: with MB_CRASH_AT_COMMIT_POINT=N in the environment the
+// process kills itself (SIGKILL, as a phone's task killer would) at the N-th fsync or rename
+// of the run, before the call. Costs one comparison when the variable is not set.
+std::uint64_t& CommitPointCount() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
+void CommitPoint() {
+    static const std::uint64_t crashAt = [] {
+        const char* text = std::getenv("MB_CRASH_AT_COMMIT_POINT");
+        return text != nullptr ? std::strtoull(text, nullptr, 10) : 0ull;
+    }();
+    if (++CommitPointCount() == crashAt) {
+        ::kill(::getpid(), SIGKILL);
+    }
+}
+
 // Returns 0 or the errno of the first failing call; closes the descriptor in every case.
 int WriteAllAndSync(int fd, std::span<const std::uint8_t> bytes) {
     int error = 0;
@@ -60,6 +72,9 @@ int WriteAllAndSync(int fd, std::span<const std::uint8_t> bytes) {
             break;
         }
         done += static_cast<std::size_t>(written);
+    }
+    if (error == 0) {
+        CommitPoint();
     }
     if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
@@ -77,6 +92,7 @@ int SyncFolder(const std::filesystem::path& folder) {
         return errno;
     }
     int error = 0;
+    CommitPoint();
     if (::fsync(fd) != 0) {
         error = errno;
     }
@@ -135,6 +151,7 @@ bool SafeFile::Write(const std::filesystem::path& file, std::span<const std::uin
     }
 
     bool hadFile = true;
+    CommitPoint();
     if (::rename(file.c_str(), backup.c_str()) != 0) {
         if (errno != ENOENT) {
             LogFailure(file, "keeping the previous copy as", backup, errno);
@@ -143,6 +160,7 @@ bool SafeFile::Write(const std::filesystem::path& file, std::span<const std::uin
         }
         hadFile = false;
     }
+    CommitPoint();
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const int error = errno;
         // Put the current file back; the backup it replaced cannot be recovered, but the
@@ -179,42 +197,14 @@ std::optional<std::vector<std::uint8_t>> SafeFile::Read(const std::filesystem::p
     if (!CheckTarget(file, "read")) {
         return std::nullopt;
     }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            Log::Error("SafeFile: cannot read " + Quoted(file) + ": " + OsError(errno));
-        }
-        return std::nullopt;
+    // Whatever is in the data folder may have been put there by anyone: plain files only, of a
+    // bounded size, so a FIFO, a device or a link to /dev/zero cannot hang or flood the game.
+    UntrustedFile::Result result =
+        UntrustedFile::Read(file, UntrustedFile::kDefaultLimit, UntrustedFile::Links::Refuse);
+    if (!result.bytes && !result.missing) {
+        Log::Error("SafeFile: cannot read " + Quoted(file) + ": " + result.error);
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        Log::Error("SafeFile: cannot read " + Quoted(file) + ": " + OsError(error));
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    // The size is only a hint: the loop reads to the end whatever the file really holds.
-    bytes.reserve(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0));
-    std::uint8_t chunk[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            Log::Error("SafeFile: cannot read " + Quoted(file) + ": " + OsError(error));
-            return std::nullopt;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    ::close(fd);
-    return bytes;
+    return std::move(result.bytes);
 }
 
 std::optional<std::string> SafeFile::ReadText(const std::filesystem::path& file) {
@@ -223,6 +213,10 @@ std::optional<std::string> SafeFile::ReadText(const std::filesystem::path& file)
         return std::nullopt;
     }
     return std::string(bytes->begin(), bytes->end());
+}
+
+std::uint64_t SafeFile::CommitPoints() {
+    return CommitPointCount();
 }
 
 std::filesystem::path SafeFile::BackupOf(const std::filesystem::path& file) {

@@ -28,7 +28,9 @@ class SafeFile {
     /// Text overload of Write; the text is stored byte for byte.
     static bool Write(const std::filesystem::path& file, std::string_view text);
 
-    /// Whole content of `file`; nullopt when it is missing (silently) or unreadable (logged).
+    /// Whole content of `file`; nullopt when it is missing (silently) or unreadable (logged):
+    /// only a regular file that is not a symbolic link, of at most UntrustedFile::kDefaultLimit
+    /// bytes, is read.
     [[nodiscard]] static std::optional<std::vector<std::uint8_t>> Read(
         const std::filesystem::path& file);
     /// Whole content of `file` as text, byte for byte; same rules as Read.
@@ -39,6 +41,10 @@ class SafeFile {
     using AfterWrite = void (*)(const std::filesystem::path& file);
     /// Installs `hook` (nullptr: none), replacing the one installed before.
     static void SetAfterWrite(AfterWrite hook);
+
+    /// How many fsync and rename calls (the commit points) this process has made so far.
+    /// MB_CRASH_AT_COMMIT_POINT=N in the environment kills the process at the N-th one.
+    [[nodiscard]] static std::uint64_t CommitPoints();
 
     /// "<file>.bak": where Write keeps the previous content of `file`.
     [[nodiscard]] static std::filesystem::path BackupOf(const std::filesystem::path& file);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Camera.h"
+#include "engine/platform/Camera.h"
 
 namespace engine {
 namespace {

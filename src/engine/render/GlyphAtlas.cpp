@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/resources/FontCheck.h"
 
 namespace engine {
 
@@ -82,11 +83,16 @@ std::shared_ptr<GlyphAtlas> GlyphAtlas::Create(std::shared_ptr<const FontResourc
     // A font collection starts with a 12-byte header before its first offset.
     const int offset = bytes.size() < 16 ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), 0);
     std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas(font, pixelSize));
-    if (!TablesInside(bytes, offset) ||
+    const std::string problem = FontCheck::Problem(bytes);
+    if (!problem.empty() || !TablesInside(bytes, offset) ||
         stbtt_InitFont(&atlas->_info->font, bytes.data(), offset) == 0) {
-        Log::Error("GlyphAtlas: font " + FontName(*font) + " is not a TrueType font it can read");
+        Log::Error("GlyphAtlas: font " + FontName(*font) + " is not a TrueType font it can read" +
+                   (problem.empty() ? std::string() : " (" + problem + ")"));
         return nullptr;
     }
+    // Kerning comes from the checked "kern" table; stb_truetype's GPOS reader trusts offsets
+    // that FontCheck does not walk.
+    atlas->_info->font.gpos = 0;
     const stbtt_fontinfo& info = atlas->_info->font;
     atlas->_scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
     int ascent = 0;
@@ -172,6 +178,9 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codepoint) {
     const stbtt_fontinfo& info = _info->font;
     Glyph glyph;
     glyph.index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+    if (glyph.index < 0 || glyph.index >= info.numGlyphs) {
+        glyph.index = 0;  // a character map may name glyphs the font does not have
+    }
     int advance = 0;
     int bearing = 0;
     stbtt_GetGlyphHMetrics(&info, glyph.index, &advance, &bearing);

@@ -1,10 +1,20 @@
 // Audio clip construction, names and decoding on first use.
 #include "engine/resources/AudioClip.h"
 
-#include "engine/audio/AudioDecoder.h"
+#include <atomic>
+
 #include "engine/core/Log.h"
+#include "engine/resources/PcmBuffer.h"
 
 namespace engine {
+
+namespace {
+std::atomic<AudioClip::Decoder> installedDecoder{nullptr};
+}  // namespace
+
+void AudioClip::SetDecoder(Decoder decoder) {
+    installedDecoder.store(decoder);
+}
 
 AudioClip::AudioClip(std::string path, std::filesystem::path file, AudioFormat format,
                      std::vector<std::uint8_t> bytes)
@@ -28,7 +38,11 @@ std::string_view AudioClip::Extension() const {
 std::shared_ptr<const PcmBuffer> AudioClip::Pcm() const {
     std::call_once(_decodeOnce, [this] {
         std::string error;
-        _pcm = AudioDecoder::Decode(_bytes, _format, error);
+        const Decoder decode = installedDecoder.load();
+        _pcm = decode != nullptr ? decode(_bytes, _format, error) : nullptr;
+        if (decode == nullptr) {
+            error = "no audio decoder installed";
+        }
         if (_pcm == nullptr) {
             Log::Error("audio clip '" + _path + "' (" + _file.string() + "): " + error);
         }

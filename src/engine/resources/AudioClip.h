@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,13 @@ enum class AudioFormat { Wav, Ogg };
 
 class AudioClip {
   public:
+    /// Turns a whole file's bytes into sound; nullptr with `error` set when they do not decode.
+    using Decoder = std::shared_ptr<const PcmBuffer> (*)(std::span<const std::uint8_t> bytes,
+                                                         AudioFormat format, std::string& error);
+    /// The resources keep sound files encoded; the engine's audio installs the decoder at
+    /// start-up (engine::RegisterEngineComponents). Until then a clip does not decode.
+    static void SetDecoder(Decoder decoder);
+
     /// `path` is the resource path as asked, `file` the file found, `bytes` its whole contents.
     AudioClip(std::string path, std::filesystem::path file, AudioFormat format,
               std::vector<std::uint8_t> bytes);

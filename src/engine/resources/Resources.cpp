@@ -6,8 +6,11 @@
 // and inside that root the extensions are tried in the kind's order, so an earlier root
 // overrides a resource whatever extension either copy has. Paths are checked lexically before
 // the file system is touched: absolute paths and paths whose normal form starts with ".." are
-// refused, which keeps data-driven names inside the roots. Only successful loads are cached
-// (keyed by the path as asked), so a file that appears later is found by the next load. Decoded
+// refused, which keeps data-driven names inside the roots. Successful loads are cached (keyed
+// by the path as asked). A file that is there but cannot be loaded is remembered as failed:
+// it is logged once and not read again until ClearCache, so a bad atlas used by every button
+// costs one message, not thousands. A missing file is looked up again at every load (it may
+// appear later) but reported once. Decoded
 // images are cached by file as well, so a PNG used both as a sprite and by an atlas is decoded
 // once and its sprites share one texture. Not thread-safe: loads happen on the main thread.
 #include "engine/resources/Resources.h"
@@ -16,12 +19,13 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/resources/FontCheck.h"
+#include "engine/resources/UntrustedFile.h"
+#include "engine/text/Quoted.h"
 
 namespace engine {
 namespace {
@@ -42,13 +46,6 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 Resources*& InstanceOverride() {
     static Resources* instance = nullptr;
     return instance;
-}
-
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-std::string QuotedFile(const fs::path& file) {
-    return Quoted(file.string());
 }
 
 // Why a resource path is not acceptable, or empty when it is. `normal` receives the
@@ -95,17 +92,14 @@ std::optional<std::string> CheckedPath(std::string_view kind, std::string_view p
     return normal;
 }
 
+// Asset roots are as untrusted as the data folder (--assets names any folder): regular files
+// only, of a bounded size.
 bool ReadWholeFile(const fs::path& file, std::string& contents, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
+    std::optional<std::string> text = UntrustedFile::ReadText(file, error);
+    if (!text) {
         return false;
     }
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "reading the file failed";
-        return false;
-    }
+    contents = std::move(*text);
     return true;
 }
 
@@ -211,7 +205,7 @@ std::string ReadAtlasSprite(const Json& entry, std::size_t index,
     if (rect.x < 0 || rect.y < 0 || right > texture->Width() || bottom > texture->Height()) {
         return label + ": rectangle x=" + std::to_string(rect.x) + " y=" + std::to_string(rect.y) +
                " w=" + std::to_string(rect.width) + " h=" + std::to_string(rect.height) +
-               " lies outside the image " + QuotedFile(imageFile) + " (" +
+               " lies outside the image " + Quoted(imageFile) + " (" +
                std::to_string(texture->Width()) + " x " + std::to_string(texture->Height()) + ")";
     }
     sprite = std::make_shared<const Sprite>(name, texture, rect, pivotX, pivotY);
@@ -263,7 +257,11 @@ std::optional<Resources::Found> Resources::FindFile(
 }
 
 void Resources::LogMissing(std::string_view kind, std::string_view path,
-                           std::span<const std::string_view> extensions) const {
+                           std::span<const std::string_view> extensions) {
+    _lastLoadMissing = true;
+    if (!_reportedMissing.insert(std::string(kind) + '\n' + std::string(path)).second) {
+        return;  // said once; the lookup is still repeated in case the file appears
+    }
     std::string message =
         "Resources: missing " + std::string(kind) + " " + Quoted(path) + " (tried ";
     for (std::size_t i = 0; i < extensions.size(); ++i) {
@@ -274,12 +272,53 @@ void Resources::LogMissing(std::string_view kind, std::string_view path,
         message += "(none)";
     }
     for (std::size_t i = 0; i < _roots.size(); ++i) {
-        message += (i == 0 ? "" : ", ") + QuotedFile(_roots[i]);
+        message += (i == 0 ? "" : ", ") + Quoted(_roots[i]);
     }
     Log::Error(message);
 }
 
+template <typename T, typename Load>
+std::shared_ptr<const T> Resources::Remembered(Cache<T>& cache, std::string_view kind,
+                                               std::string_view path, Load load) {
+    const std::string key(path);
+    if (const auto cached = cache.find(key); cached != cache.end()) {
+        return cached->second;
+    }
+    std::string failedKey = std::string(kind) + '\n' + key;
+    if (_failed.contains(failedKey)) {
+        return nullptr;  // logged when it failed; a damaged file stays damaged until ClearCache
+    }
+    _lastLoadMissing = false;
+    std::shared_ptr<const T> loaded = (this->*load)(path);
+    if (loaded) {
+        cache.emplace(key, loaded);
+    } else if (!_lastLoadMissing) {
+        _failed.insert(std::move(failedKey));
+    }
+    return loaded;
+}
+
 std::shared_ptr<const TextResource> Resources::LoadText(std::string_view path) {
+    return Remembered(_texts, "text", path, &Resources::LoadTextUncached);
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
+    return Remembered(_sprites, "sprite", path, &Resources::LoadSpriteUncached);
+}
+
+std::shared_ptr<const SpriteAtlas> Resources::LoadAtlas(std::string_view name) {
+    return Remembered(_atlases, "atlas", name, &Resources::LoadAtlasUncached);
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path) {
+    return Remembered(_audioClips, "sound", path, &Resources::LoadAudioClipUncached);
+}
+
+std::shared_ptr<const FontResource> Resources::LoadFont(std::string_view path) {
+    return Remembered(_fonts, "font", path, &Resources::LoadFontUncached);
+}
+
+std::shared_ptr<const TextResource> Resources::LoadTextUncached(std::string_view path) {
     const std::string key(path);
     if (const auto cached = _texts.find(key); cached != _texts.end()) {
         return cached->second;
@@ -296,8 +335,7 @@ std::shared_ptr<const TextResource> Resources::LoadText(std::string_view path) {
     std::string text;
     std::string error;
     if (!ReadWholeFile(found->file, text, error)) {
-        Log::Error("Resources: text " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
-                   error);
+        Log::Error("Resources: text " + Quoted(path) + " in " + Quoted(found->file) + ": " + error);
         return nullptr;
     }
     RemoveByteOrderMark(text);
@@ -345,7 +383,7 @@ std::shared_ptr<const Texture> Resources::LoadTextureFile(const std::filesystem:
     return texture;
 }
 
-std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
+std::shared_ptr<const Sprite> Resources::LoadSpriteUncached(std::string_view path) {
     const std::string key(path);
     if (const auto cached = _sprites.find(key); cached != _sprites.end()) {
         return cached->second;
@@ -362,7 +400,7 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     std::string error;
     std::shared_ptr<const Texture> texture = LoadTextureFile(found->file, error);
     if (!texture) {
-        Log::Error("Resources: sprite " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
+        Log::Error("Resources: sprite " + Quoted(path) + " in " + Quoted(found->file) + ": " +
                    error);
         return nullptr;
     }
@@ -372,7 +410,7 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     return sprite;
 }
 
-std::shared_ptr<const SpriteAtlas> Resources::LoadAtlas(std::string_view name) {
+std::shared_ptr<const SpriteAtlas> Resources::LoadAtlasUncached(std::string_view name) {
     const std::string key(name);
     if (const auto cached = _atlases.find(key); cached != _atlases.end()) {
         return cached->second;
@@ -388,7 +426,7 @@ std::shared_ptr<const SpriteAtlas> Resources::LoadAtlas(std::string_view name) {
         return nullptr;
     }
     const auto fail = [&found](const std::string& problem) {
-        Log::Error("Resources: atlas " + QuotedFile(found->file) + ": " + problem);
+        Log::Error("Resources: atlas " + Quoted(found->file) + ": " + problem);
         return std::shared_ptr<const SpriteAtlas>();
     };
 
@@ -435,11 +473,11 @@ std::shared_ptr<const SpriteAtlas> Resources::LoadAtlas(std::string_view name) {
     const fs::path imageFile = found->root / imagePath;
     std::error_code statError;
     if (!fs::is_regular_file(imageFile, statError)) {
-        return fail("image " + Quoted(image) + " not found at " + QuotedFile(imageFile));
+        return fail("image " + Quoted(image) + " not found at " + Quoted(imageFile));
     }
     std::shared_ptr<const Texture> texture = LoadTextureFile(imageFile, error);
     if (!texture) {
-        return fail("image " + QuotedFile(imageFile) + ": " + error);
+        return fail("image " + Quoted(imageFile) + ": " + error);
     }
 
     std::vector<std::shared_ptr<const Sprite>> sprites;
@@ -474,13 +512,13 @@ std::shared_ptr<const Sprite> Resources::LoadAtlasSprite(std::string_view atlas,
     std::shared_ptr<const Sprite> found = loaded->GetSprite(sprite);
     if (!found) {
         // A warning, not an error: callers fall back to another sprite on purpose.
-        Log::Warning("Resources: atlas " + Quoted(atlas) + " (" + QuotedFile(loaded->File()) +
+        Log::Warning("Resources: atlas " + Quoted(atlas) + " (" + Quoted(loaded->File()) +
                      ") has no sprite " + Quoted(sprite));
     }
     return found;
 }
 
-std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path) {
+std::shared_ptr<const AudioClip> Resources::LoadAudioClipUncached(std::string_view path) {
     const std::string key(path);
     if (const auto cached = _audioClips.find(key); cached != _audioClips.end()) {
         return cached->second;
@@ -497,7 +535,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path)
     std::string bytes;
     std::string error;
     if (!ReadWholeFile(found->file, bytes, error)) {
-        Log::Error("Resources: sound " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
+        Log::Error("Resources: sound " + Quoted(path) + " in " + Quoted(found->file) + ": " +
                    error);
         return nullptr;
     }
@@ -509,7 +547,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path)
                               ? StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")
                               : StartsWith(bytes, 0, "OggS");
     if (!headerOk) {
-        Log::Error("Resources: sound " + Quoted(path) + " in " + QuotedFile(found->file) +
+        Log::Error("Resources: sound " + Quoted(path) + " in " + Quoted(found->file) +
                    (format == AudioFormat::Wav ? ": not a WAV file (no RIFF/WAVE header)"
                                                : ": not an Ogg file (no OggS header)"));
         return nullptr;
@@ -519,7 +557,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path)
     return clip;
 }
 
-std::shared_ptr<const FontResource> Resources::LoadFont(std::string_view path) {
+std::shared_ptr<const FontResource> Resources::LoadFontUncached(std::string_view path) {
     const std::string key(path);
     if (const auto cached = _fonts.find(key); cached != _fonts.end()) {
         return cached->second;
@@ -536,19 +574,17 @@ std::shared_ptr<const FontResource> Resources::LoadFont(std::string_view path) {
     std::string bytes;
     std::string error;
     if (!ReadWholeFile(found->file, bytes, error)) {
-        Log::Error("Resources: font " + Quoted(path) + " in " + QuotedFile(found->file) + ": " +
-                   error);
+        Log::Error("Resources: font " + Quoted(path) + " in " + Quoted(found->file) + ": " + error);
         return nullptr;
     }
-    const bool headerOk = StartsWith(bytes, 0, std::string_view("\0\1\0\0", 4)) ||
-                          StartsWith(bytes, 0, "OTTO") || StartsWith(bytes, 0, "true") ||
-                          StartsWith(bytes, 0, "ttcf");
-    if (!headerOk) {
-        Log::Error("Resources: font " + Quoted(path) + " in " + QuotedFile(found->file) +
-                   ": not a TrueType or OpenType font");
+    std::vector<std::uint8_t> fontBytes = ToBytes(bytes);
+    // A damaged font is refused here, with its name, rather than crashing the rasteriser later.
+    if (const std::string problem = FontCheck::Problem(fontBytes); !problem.empty()) {
+        Log::Error("Resources: font " + Quoted(path) + " in " + Quoted(found->file) +
+                   ": not a TrueType font the text renderer can read safely (" + problem + ")");
         return nullptr;
     }
-    auto font = std::make_shared<const FontResource>(key, found->file, ToBytes(bytes));
+    auto font = std::make_shared<const FontResource>(key, found->file, std::move(fontBytes));
     _fonts.emplace(key, font);
     return font;
 }
@@ -565,6 +601,8 @@ void Resources::ClearCache() {
     _audioClips.clear();
     _fonts.clear();
     _texturesByFile.clear();
+    _failed.clear();
+    _reportedMissing.clear();
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/resources/AudioClip.h"
@@ -76,7 +77,16 @@ class Resources {
     [[nodiscard]] std::optional<Found> FindFile(const std::string& path,
                                                 std::span<const std::string_view> extensions) const;
     void LogMissing(std::string_view kind, std::string_view path,
-                    std::span<const std::string_view> extensions) const;
+                    std::span<const std::string_view> extensions);
+    /// The cached load of `path`, else nullptr for a remembered failure, else `load`'s result.
+    template <typename T, typename Load>
+    std::shared_ptr<const T> Remembered(Cache<T>& cache, std::string_view kind,
+                                        std::string_view path, Load load);
+    std::shared_ptr<const TextResource> LoadTextUncached(std::string_view path);
+    std::shared_ptr<const Sprite> LoadSpriteUncached(std::string_view path);
+    std::shared_ptr<const SpriteAtlas> LoadAtlasUncached(std::string_view name);
+    std::shared_ptr<const AudioClip> LoadAudioClipUncached(std::string_view path);
+    std::shared_ptr<const FontResource> LoadFontUncached(std::string_view path);
     std::shared_ptr<const Texture> LoadTextureFile(const std::filesystem::path& file,
                                                    std::string& error);
 
@@ -87,6 +97,9 @@ class Resources {
     Cache<AudioClip> _audioClips;
     Cache<FontResource> _fonts;
     Cache<Texture> _texturesByFile;
+    std::unordered_set<std::string> _failed;           // "kind\npath" of files that did not load
+    std::unordered_set<std::string> _reportedMissing;  // "kind\npath" already reported missing
+    bool _lastLoadMissing = false;
 };
 
 }  // namespace engine

@@ -6,8 +6,10 @@
 //         f.Add("speed", &EnemyTank::speed).Add("body", &EnemyTank::body);
 //     });
 //
-// The registry is filled by static initialisers, so the library is linked whole into every
-// program (see CMakeLists.txt). Field values are read by the codecs of FieldCodec.h.
+// The macro defines `RegisterEnemyTankComponent()`, which registers the type the first time it
+// is called. Nothing registers by itself: each layer's registration function calls its types'
+// (engine::RegisterEngineComponents, RegisterGameComponents), and programs, tests, benchmarks
+// and fuzzers call that at start-up. Field values are read by the codecs of FieldCodec.h.
 #pragma once
 
 #include <functional>
@@ -114,6 +116,9 @@ bool RegisterComponent(std::string name,
 
 }  // namespace engine
 
-#define MB_REGISTER_COMPONENT(Type, ...)                      \
-    [[maybe_unused]] static const bool mb_registered_##Type = \
-        ::engine::RegisterComponent<Type>(#Type __VA_OPT__(, ) __VA_ARGS__)
+#define MB_REGISTER_COMPONENT(Type, ...)                                         \
+    void Register##Type##Component() {                                           \
+        [[maybe_unused]] static const bool registered =                          \
+            ::engine::RegisterComponent<Type>(#Type __VA_OPT__(, ) __VA_ARGS__); \
+    }                                                                            \
+    static_assert(true)

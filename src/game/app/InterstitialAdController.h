@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Action.h"
-#include "game/app/Singleton.h"
+#include "game/data/Singleton.h"
 
 class InterstitialAdController : public Singleton<InterstitialAdController> {
   public:

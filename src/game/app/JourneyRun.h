@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "engine/app/InputDriver.h"
 #include "engine/core/Clock.h"
-#include "engine/platform/InputDriver.h"
 #include "game/app/JourneyScript.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
+
+#include "engine/resources/UntrustedFile.h"
 
 namespace {
 
@@ -154,14 +154,17 @@ std::string ReadStep(const Json& item, JourneyStep& step) {
 }  // namespace
 
 std::optional<JourneyScript> JourneyScript::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "journey '" + file + "': cannot be read";
+    // A journey is a few kilobytes; the limit keeps "--script /dev/zero" or a FIFO from
+    // hanging the program.
+    constexpr std::size_t kJourneyLimit = 4u * 1024u * 1024u;
+    std::string why;
+    const std::optional<std::string> text =
+        engine::UntrustedFile::ReadText(file, why, kJourneyLimit);
+    if (!text) {
+        error = "journey '" + file + "': cannot be read: " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file, error);
+    return Parse(*text, file, error);
 }
 
 std::optional<JourneyScript> JourneyScript::Parse(std::string_view text, const std::string& name,

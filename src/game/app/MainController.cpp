@@ -8,7 +8,9 @@
 #include "game/app/LeaderboardController.h"
 #include "game/app/SceneController.h"
 #include "game/data/TableController.h"
+#include "game/player/SaveNotices.h"
 #include "game/ui/PopupController.h"
+#include "game/ui/Popup_Warning.h"
 
 MB_REGISTER_COMPONENT(MainController);
 
@@ -46,7 +48,23 @@ void MainController::InitCache() {
     };
 }
 
+void MainController::ShowSaveNotice() {
+    if (!SaveNotices::Waiting()) {
+        return;  // asking for the popup would make it
+    }
+    PopupController* popups = PopupController::instance;
+    auto* warning = popups != nullptr ? popups->GetPopup<Popup_Warning>(E_POPUP::Warning) : nullptr;
+    if (warning == nullptr || warning->IsPlaying()) {
+        return;  // the notice waits for the popup
+    }
+    if (std::optional<std::string> notice = SaveNotices::Take()) {
+        warning->OpenPopup();
+        warning->ShowMsg(std::move(*notice), {}, kSaveNoticeSeconds);
+    }
+}
+
 void MainController::Update() {
+    ShowSaveNotice();
     if (!engine::Input::BackKeyDown()) {
         return;
     }
@@ -54,9 +72,16 @@ void MainController::Update() {
     if (popups == nullptr) {
         return;
     }
-    if (SceneController::Instance()->curScene != ConstValue::SCENENAME::WorldScene) {
+    const ConstValue::SCENENAME scene = SceneController::Instance()->curScene;
+    if (scene != ConstValue::SCENENAME::WorldScene) {
         if (popups->IsPopupOpen()) {
             popups->CurPopupOpen()->ClosePopup(true);
+        } else if (scene == ConstValue::SCENENAME::IntroScene) {
+            // The title screen is where a player leaves the app: back asks to quit, as on the
+            // world map (in a battle it does nothing; the pause button is there).
+            if (PopupBase* quit = popups->GetPopup<PopupBase>(E_POPUP::Quit)) {
+                quit->OpenPopup();
+            }
         }
         return;
     }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 #include "game/data/StageData.h"
 #include "game/player/UserInfo.h"
 
@@ -34,5 +34,10 @@ class MainController : public BaseController {
     void OnDestroy() override;
 
   private:
+    static constexpr float kSaveNoticeSeconds = 4.0f;
+    /// Shows the oldest save notice (a failed write, a damaged or newer save) in the warning
+    /// popup when it is free.
+    void ShowSaveNotice();
+
     std::unique_ptr<UserInfo> _userInfo;
 };

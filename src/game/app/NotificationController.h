@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/app/Singleton.h"
+#include "game/data/Singleton.h"
 
 class NotificationController : public Singleton<NotificationController> {
   public:

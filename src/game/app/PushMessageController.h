@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PushService.h"
 #include "engine/ui/Text.h"
-#include "game/app/Singleton.h"
+#include "game/data/Singleton.h"
 
 class PushMessageController : public Singleton<PushMessageController> {
   public:

@@ -6,7 +6,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/platform/AdvertService.h"
-#include "game/app/Singleton.h"
+#include "game/data/Singleton.h"
 
 class RewardedAdController : public Singleton<RewardedAdController> {
   public:

@@ -8,13 +8,13 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Weak.h"
-#include "engine/render/Camera.h"
+#include "engine/platform/Camera.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/app/E_BgmSoundList.h"
-#include "game/app/Singleton.h"
 #include "game/data/ConstValue.h"
+#include "game/data/Singleton.h"
 
 class SceneController : public Singleton<SceneController> {
   public:

@@ -17,7 +17,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "game/app/E_BgmSoundList.h"
 #include "game/app/E_EffectSoundList.h"
-#include "game/app/Singleton.h"
+#include "game/data/Singleton.h"
 
 // Clips are named in the scene by resource path ("Sound/Bgm/World"); a path without a sound
 // is logged when the scene loads and leaves its slot empty, and an empty slot plays nothing.

@@ -12,7 +12,7 @@
 #include "engine/core/OrderedMap.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 #include "game/data/StageData.h"
 #include "game/data/StageMonsterAppearData.h"
 

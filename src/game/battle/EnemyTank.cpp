@@ -103,11 +103,25 @@ void EnemyTank::SetTankData(const MonsterData& monsterInfo, int level, int chapt
 }
 
 void EnemyTank::SetMoveSpeed() {
+    // A running stop holds the enemy whatever else changes; a slow only scales the speed.
+    if (IsStopped()) {
+        tempSpeed = 0;
+        return;
+    }
     tempSpeed = _monsterInfo.BaseSpeed * distanceRatio;
     if (tempSpeed > 0 && moveDecreseDebuffValue > 0) {
         tempSpeed -= tempSpeed * moveDecreseDebuffValue;
         tempSpeed = std::max(tempSpeed, 0.0f);
     }
+}
+
+bool EnemyTank::IsStopped() const {
+    for (const auto& [key, debuff] : _dic_Debuff) {
+        if (debuff->DebuffType() == BULLET_TYPE::RIGIDSHOT && debuff->bInitValue) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int EnemyTank::nextWayindex() const {
@@ -296,12 +310,17 @@ void EnemyTank::OnDebuffFinish(std::int32_t giver, BULLET_TYPE kind) {
         engine::Component::Destroy(*filed);
         _dic_Debuff.erase(giver);
     }
-    for (const auto& [key, debuff] : _dic_Debuff) {
-        if (debuff->DebuffType() == kind) {
-            return;
+    // A slow's end lifts the slow once no other slow remains; a stop's end leaves any slow as
+    // it is. Either way the speed follows what is still running (another stop holds it at 0).
+    if (kind == BULLET_TYPE::MOVE_DECREASE) {
+        const bool slowLeft =
+            std::any_of(_dic_Debuff.begin(), _dic_Debuff.end(), [](const auto& filed) {
+                return filed.second->DebuffType() == BULLET_TYPE::MOVE_DECREASE;
+            });
+        if (!slowLeft) {
+            moveDecreseDebuffValue = 0;
         }
     }
-    moveDecreseDebuffValue = 0;
     SetMoveSpeed();
 }
 

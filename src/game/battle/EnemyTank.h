@@ -55,8 +55,11 @@ class EnemyTank : public TankBase {
     void Attacked(int damage, TankInfo* tankinfo, bool bDebuffAtack) override;
     /// Destroys every debuff and hides the enemy; it stays in the pool for a later spawn.
     void SetDead();
-    /// tempSpeed = BaseSpeed x distanceRatio, less the slow fraction, never below 0.
+    /// tempSpeed = BaseSpeed x distanceRatio, less the slow fraction, never below 0; 0 while a
+    /// stop is running.
     void SetMoveSpeed();
+    /// A stop (stun) debuff has taken hold and not yet ended.
+    [[nodiscard]] bool IsStopped() const;
 
     [[nodiscard]] float CurrentHP() const { return _myHP; }
     [[nodiscard]] float myOriginHP() const { return _myOriginHP; }

@@ -9,7 +9,7 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/OrderedMap.h"
 #include "engine/core/Weak.h"
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 
 namespace engine {
 class AnimationPlayer;

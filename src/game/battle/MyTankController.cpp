@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/Text.h"
 #include "game/battle/GameController.h"
 #include "game/battle/MyTankParent.h"
 #include "game/battle/TankBlock.h"
@@ -17,6 +18,7 @@
 #include "game/combat/MyBullet.h"
 #include "game/combat/MyTank.h"
 #include "game/combat/TankInfo.h"
+#include "game/combat/TankRankLook.h"
 #include "game/data/ConstValue.h"
 #include "game/data/TableController.h"
 #include "game/ui/Utils.h"
@@ -285,6 +287,8 @@ void MyTankController::OnEventTankReinforce(int tankIndex) {
             holder->ReinforceTank();
         }
     }
+    // A reinforced shield tank's stronger aura reaches the tanks already beside it.
+    SpreadBuffs();
 }
 
 void MyTankController::EnemyTankDead(EnemyTank* deadEnemyTank) {
@@ -355,6 +359,8 @@ engine::SceneObject* MyTankController::GetLaserMoverObject(engine::Transform* pa
 }
 
 engine::FrameTask MyTankController::ResetGame() {
+    EndPreview();
+    _draggedTank = nullptr;
     for (TankBlock* block : AllBlocks()) {
         if (MyTankParent* holder = block->myTank()) {
             const engine::TaskHandle reset = holder->StartTask("ResetGame", holder->ResetGame());
@@ -397,28 +403,26 @@ void MyTankController::MoveNearestPlaceStart(engine::Transform* /*tankBlock*/,
     }
     MyTank* dragged = moveTank->myTankBody();
     _duplicateTank->SetTankData(dragged->tankinfo());
-    const TankInfo* draggedInfo = dragged->tankinfo();
+    _draggedTank = dragged;
+    // Tanks the dragged one cannot merge with are dimmed, a tank at the last level included:
+    // a merge with it would be refused.
     for (MyTank* tank : TanksOnGrid()) {
-        const TankInfo* info = tank->tankinfo();
-        const bool mergeable = tank != dragged && info != nullptr && draggedInfo != nullptr &&
-                               info->tankMergeLv == draggedInfo->tankMergeLv &&
-                               info->tankBaseData.tankindex == draggedInfo->tankBaseData.tankindex;
-        if (!mergeable) {
+        if (!MergesWithDragged(*tank)) {
             tank->SetColor(ConstValue::DISABLE_COLOR);
         }
     }
 }
 
-void MyTankController::MoveNearestPlaceFinish(TankBlock* moveTankBlock) {
-    for (MyTank* tank : TanksOnGrid()) {
-        tank->SetColor(engine::Color::White());
-    }
-    // A release without a lifted copy (the drag began outside play) drops nothing.
-    if (_duplicateTank == nullptr || !_duplicateTank->GetObject().ActiveSelf() ||
-        moveTankBlock == nullptr) {
-        return;
-    }
-    const engine::Vec3 dropAt = _duplicateTank->GetTransform().Position();
+bool MyTankController::MergesWithDragged(const MyTank& tank) const {
+    const TankInfo* info = tank.tankinfo();
+    const TankInfo* draggedInfo = _draggedTank != nullptr ? _draggedTank->tankinfo() : nullptr;
+    return &tank != _draggedTank && info != nullptr && draggedInfo != nullptr &&
+           info->tankMergeLv == draggedInfo->tankMergeLv &&
+           info->tankBaseData.tankindex == draggedInfo->tankBaseData.tankindex &&
+           draggedInfo->tankMergeLv != ConstValue::MAX_MERGE;
+}
+
+TankBlock* MyTankController::NearestBlock(engine::Vec3 dropAt) const {
     TankBlock* nearest = nullptr;
     float best = kNoCellDistance;
     for (TankBlock* block : AllBlocks()) {
@@ -428,6 +432,69 @@ void MyTankController::MoveNearestPlaceFinish(TankBlock* moveTankBlock) {
             nearest = block;
         }
     }
+    return nearest;
+}
+
+void MyTankController::PreviewMergeAt(engine::Vec3 dropAt) {
+    MyTank* target = nullptr;
+    if (_draggedTank != nullptr) {
+        const TankBlock* nearest = NearestBlock(dropAt);
+        MyTankParent* holder = nearest != nullptr ? nearest->myTank() : nullptr;
+        MyTank* tank = holder != nullptr ? holder->myTankBody() : nullptr;
+        if (tank != nullptr && MergesWithDragged(*tank)) {
+            target = tank;
+        }
+    }
+    if (target == _previewTarget) {
+        return;
+    }
+    EndPreview();
+    if (target == nullptr) {
+        return;
+    }
+    _previewTarget = target;
+    const int merged = target->tankinfo()->tankMergeLv + 1;
+    if (engine::Transform* holder = target->GetTransform().Parent()) {
+        TankRankLook::Show(*holder, merged);
+        if (engine::Transform* label = holder->Find("ClassBG/TankClass")) {
+            if (auto* text = label->GetObject().GetComponent<engine::Text>()) {
+                text->SetText(std::to_string(merged + 1));
+            }
+        }
+    }
+    target->ShowRange(true);
+}
+
+void MyTankController::EndPreview() {
+    MyTank* target = _previewTarget;
+    _previewTarget = nullptr;
+    if (target == nullptr || target->tankinfo() == nullptr) {
+        return;
+    }
+    const int level = target->tankinfo()->tankMergeLv;
+    if (engine::Transform* holder = target->GetTransform().Parent()) {
+        TankRankLook::Show(*holder, level);
+        if (engine::Transform* label = holder->Find("ClassBG/TankClass")) {
+            if (auto* text = label->GetObject().GetComponent<engine::Text>()) {
+                text->SetText(std::to_string(level + 1));
+            }
+        }
+    }
+    target->ShowRange(false);
+}
+
+void MyTankController::MoveNearestPlaceFinish(TankBlock* moveTankBlock) {
+    EndPreview();
+    _draggedTank = nullptr;
+    for (MyTank* tank : TanksOnGrid()) {
+        tank->SetColor(engine::Color::White());
+    }
+    // A release without a lifted copy (the drag began outside play) drops nothing.
+    if (_duplicateTank == nullptr || !_duplicateTank->GetObject().ActiveSelf() ||
+        moveTankBlock == nullptr) {
+        return;
+    }
+    TankBlock* nearest = NearestBlock(_duplicateTank->GetTransform().Position());
     _duplicateTank->GetObject().SetActive(false);
     if (MyTank* copy = _duplicateTank->myTankBody()) {
         copy->TankDead();
@@ -454,6 +521,8 @@ void MyTankController::MoveNearestPlaceFinish(TankBlock* moveTankBlock) {
             dragged->TankDead();
             moveTankBlock->OutputTank(false);
             nearest->UpgradeTanksPlace();
+            // A merged shield tank's stronger aura reaches the tanks already beside it.
+            SpreadBuffs();
             Del_TankSelected(nullptr);
             Del_TankMerge(kind);
         } else {

@@ -13,7 +13,7 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/Weak.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 
 namespace engine {
 class GridLayout;
@@ -89,6 +89,13 @@ class MyTankController : public BaseController {
     void OnEventSelectTank(MyTankParent* tank);
     void MoveNearestPlaceStart(engine::Transform* tankBlock, MyTankParent* moveTank);
     void MoveNearestPlaceFinish(TankBlock* moveTankBlock);
+    /// While a tank is dragged with its copy at `dropAt` (world): the cell a release there
+    /// would drop on, when it holds a tank the dragged one merges with, shows the tank the merge
+    /// makes (the next level's badge and look, and its range) until the copy moves away or is
+    /// released. Any other cell shows nothing.
+    void PreviewMergeAt(engine::Vec3 dropAt);
+    /// The tank showing the merge preview now, or nullptr.
+    [[nodiscard]] MyTank* previewTarget() const { return _previewTarget; }
 
     /// True when some cell is empty (a purchase can be placed).
     [[nodiscard]] bool HasEmptyBlock() const;
@@ -112,11 +119,19 @@ class MyTankController : public BaseController {
     [[nodiscard]] TankBlock* FindBlockOf(const MyTank& tank) const;
     /// The tanks of every full cell, column by column.
     [[nodiscard]] std::vector<MyTank*> TanksOnGrid() const;
+    /// The cell nearest to `dropAt`: where a release there drops.
+    [[nodiscard]] TankBlock* NearestBlock(engine::Vec3 dropAt) const;
+    /// `tank` merges with the dragged one: the same kind and level, below the last level.
+    [[nodiscard]] bool MergesWithDragged(const MyTank& tank) const;
+    /// Shows `tank` at its own level again (no preview).
+    void EndPreview();
 
     engine::GridLayout* _grid = nullptr;
     std::vector<std::vector<TankBlock*>> _tankArray;  // [column][row]
     engine::Transform* _freeTankArea = nullptr;
     MyTankParent* _duplicateTank = nullptr;
+    MyTank* _draggedTank = nullptr;    // the tank being dragged, while its copy is lifted
+    MyTank* _previewTarget = nullptr;  // the tank showing what the merge would make
     std::int32_t _tankUniqIndex = 0;
     // Every tank record made in this scene, kept for its whole life (see TankInfo.h).
     std::vector<std::unique_ptr<TankInfo>> _tankInfos;

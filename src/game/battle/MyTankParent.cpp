@@ -10,12 +10,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TriggerArea.h"
+#include "engine/platform/Camera.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "game/battle/GameController.h"
+#include "game/battle/MyTankController.h"
 #include "game/combat/MyBullet.h"
 #include "game/combat/MyTank.h"
 #include "game/combat/TankInfo.h"
@@ -221,6 +222,9 @@ engine::FrameTask MyTankParent::CoMouseDrag() {
             const engine::Vec3 world = camera->ScreenToWorld({pointer.x, pointer.y, kPointerDepth});
             GetTransform().SetPosition(world);
             CheckIllegalArea(world);
+            if (MyTankController::instance != nullptr) {
+                MyTankController::instance->PreviewMergeAt(world);
+            }
         }
         co_await engine::NextFrame();
     }

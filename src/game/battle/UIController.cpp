@@ -104,14 +104,10 @@ void UIController::Init() {
     InitCache();
     InitLocalize();
     if (_randomTankButton != nullptr) {
-        if (_randomTankButton != nullptr) {
-            _randomTankButton->InitButton([this] { OnButtonDown_RandomTank(); });
-        }
+        _randomTankButton->InitButton([this] { OnButtonDown_RandomTank(); });
     }
     if (_refundButton != nullptr) {
-        if (_refundButton != nullptr) {
-            _refundButton->InitButton([this] { OnButtonDown_RecycleTank(); });
-        }
+        _refundButton->InitButton([this] { OnButtonDown_RecycleTank(); });
     }
     const int deck = MainController::instance->selectedDeck;
     for (std::size_t i = 0; i < _tankReinforceButton.size(); ++i) {
@@ -128,24 +124,16 @@ void UIController::Init() {
     _bShowButtonsHold = false;
     sBuilder.str("");
     if (_showButton != nullptr) {
-        if (_showButton != nullptr) {
-            _showButton->InitButton([this] { OnButtonDown_ShowButton(); });
-        }
+        _showButton->InitButton([this] { OnButtonDown_ShowButton(); });
     }
     if (_homeButton != nullptr) {
-        if (_homeButton != nullptr) {
-            _homeButton->InitButton([this] { OnButtonDown_Home(); });
-        }
+        _homeButton->InitButton([this] { OnButtonDown_Home(); });
     }
     if (_timeScaleButton != nullptr) {
-        if (_timeScaleButton != nullptr) {
-            _timeScaleButton->InitButton([this] { OnButtonDown_TimeScale(); });
-        }
+        _timeScaleButton->InitButton([this] { OnButtonDown_TimeScale(); });
     }
     if (_settingButton != nullptr) {
-        if (_settingButton != nullptr) {
-            _settingButton->InitButton([this] { OnButtonDown_Setting(); });
-        }
+        _settingButton->InitButton([this] { OnButtonDown_Setting(); });
     }
     for (CommonButton* idle : {_jewelButton, _balanceButton, _playButton}) {
         if (idle != nullptr) {

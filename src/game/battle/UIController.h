@@ -10,7 +10,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/FrameTask.h"
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 
 namespace engine {
 class AnimationPlayer;

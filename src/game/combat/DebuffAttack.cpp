@@ -1,5 +1,5 @@
-// The debuff's run: a slow or stop takes effect once, a damage-over-time debuff ticks every
-// continuousTime seconds, and both end after `during` seconds of scaled time.
+// The debuff's run: a slow or stop takes effect once, at once; a damage-over-time debuff ticks
+// every continuousTime seconds, and both end after `during` seconds of scaled time.
 #include "game/combat/DebuffAttack.h"
 
 #include <utility>
@@ -46,19 +46,11 @@ engine::FrameTask DebuffAttack::CoStartDebuff() {
         switch (row.bulletTypeA) {
             case BULLET_TYPE::MOVE_DECREASE:
             case BULLET_TYPE::RIGIDSHOT:
+                // A one-time effect: it takes hold at once, whatever the row's tick time (a
+                // slow or stop has nothing to repeat).
                 if (!bInitValue) {
                     bInitValue = true;
-                    if (row.continuousTime == -1) {
-                        Del_DebuffDamage();
-                    } else {
-                        // Only a first step already as long as continuousTime takes effect.
-                        _elapsedTime_CotinuousAttack += dt;
-                        if (_elapsedTime_CotinuousAttack >=
-                            static_cast<float>(row.continuousTime)) {
-                            _elapsedTime_CotinuousAttack = 0;
-                            Del_DebuffDamage();
-                        }
-                    }
+                    Del_DebuffDamage();
                 }
                 break;
             case BULLET_TYPE::CONTINUOUS:

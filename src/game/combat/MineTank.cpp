@@ -3,9 +3,7 @@
 
 #include "engine/anim/ScaleTween.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/combat/BattlePause.h"
 #include "game/combat/MyBullet.h"
 
 MB_REGISTER_COMPONENT(MineTank);
@@ -14,11 +12,7 @@ engine::FrameTask MineTank::CoAttack() {
     float intervalTimer = 0;
     while (true) {
         co_await engine::NextFrame();
-        if (IsBattlePaused()) {
-            continue;
-        }
-        intervalTimer += engine::Time::Delta();
-        if (intervalTimer < _attackSpeed - kIntervalLead) {
+        if (!AttackIntervalPassed(intervalTimer)) {
             continue;
         }
         intervalTimer = 0;

@@ -24,6 +24,7 @@
 #include "game/combat/MyBullet.h"
 #include "game/combat/TankInfo.h"
 #include "game/combat/TankRange.h"
+#include "game/combat/TankRankLook.h"
 #include "game/combat/TankSkillValue.h"
 #include "game/data/ConstValue.h"
 #include "game/player/InvenData.h"
@@ -128,6 +129,9 @@ void MyTank::InitTank(TankInfo* IntankInfo) {
     }
     if (_tankClass != nullptr) {
         _tankClass->SetText(std::to_string(_tankInfo->tankMergeLv + 1));
+    }
+    if (engine::Transform* holder = GetTransform().Parent()) {
+        TankRankLook::Show(*holder, _tankInfo->tankMergeLv);
     }
     if (_tankInfo->tankBaseData.bulletTypeA == BULLET_TYPE::BUFF_ATTACK) {
         Del_BuffList = [self = engine::MakeWeak(this)](const std::vector<TankBlock*>& blocks) {
@@ -338,6 +342,14 @@ std::optional<std::int32_t> MyTank::ShotDamage() {
                       static_cast<float>(_attackDamage));
 }
 
+bool MyTank::AttackIntervalPassed(float& intervalTimer) const {
+    if (IsBattlePaused()) {
+        return false;
+    }
+    intervalTimer += engine::Time::Delta();
+    return intervalTimer >= _attackSpeed - kIntervalLead;
+}
+
 engine::FrameTask MyTank::AttackCycle() {
     if (_tankRange != nullptr) {
         _tankRange->SearchTarget();
@@ -346,25 +358,27 @@ engine::FrameTask MyTank::AttackCycle() {
     float intervalTimer = 0;
     while (true) {
         co_await engine::NextFrame();
-        if (IsBattlePaused()) {
+        if (!AttackIntervalPassed(intervalTimer)) {
             continue;
         }
-        intervalTimer += engine::Time::Delta();
-        if (intervalTimer < _attackSpeed - kIntervalLead) {
-            continue;
-        }
-        intervalTimer = 0;
+        // A due shot waits for a target rather than being lost: it goes as soon as one is there.
         if (_targetTank.Get() == nullptr) {
             continue;
         }
+        intervalTimer = 0;
         co_await WindUp();
-        if (EnemyTank* target = _targetTank.Get()) {
+        EnemyTank* target = _targetTank.Get();
+        if (target == nullptr && _tankRange != nullptr) {
+            // Lost during the wind-up: the search chooses at once, and the shot goes to the
+            // enemy it finds.
+            _tankRange->SearchTarget();
+            target = _targetTank.Get();
+        }
+        if (target != nullptr) {
             if (const std::optional<std::int32_t> damage = ShotDamage()) {
                 FireAt(*target, *damage);
             }
             FaceTarget(*target, lastAngle);
-        } else if (_tankRange != nullptr) {
-            _tankRange->SearchTarget();
         }
         engine::ScaleTween::ScaleTo(GetObject(), engine::Vec3::One(), kWindUpSeconds);
     }
@@ -409,10 +423,14 @@ void MyTank::OnEventBuffList(const std::vector<TankBlock*>& blockList) {
         const float value = CustomUtils::Utils::GetBuffValue(_tankInfo);
         BuffData buff(BULLET_TYPE::BUFF_ATTACK, target, value, 0);
         if (std::vector<BuffData>* list = target->dic_Buff.find(giver)) {
-            const bool filed = std::any_of(list->begin(), list->end(), [&](const BuffData& b) {
+            // Filed before: it takes this tank's value now (stronger after a merge or a
+            // reinforcement), still once per giver.
+            auto filed = std::find_if(list->begin(), list->end(), [&](const BuffData& b) {
                 return b.bulletType == buff.bulletType;
             });
-            if (!filed) {
+            if (filed != list->end()) {
+                filed->buffValue = buff.buffValue;
+            } else {
                 list->push_back(std::move(buff));
             }
         } else {

@@ -108,6 +108,11 @@ class MyTank : public TankBase {
   protected:
     /// The plain attack cycle: interval, wind-up, a shot at the target, facing.
     engine::FrameTask AttackCycle();
+    /// Called once a frame by an attack cycle: adds the frame's scaled time to `intervalTimer`
+    /// (nothing while the battle is paused) and answers true once the attack interval less its
+    /// lead has passed; the cycle starts the count over when it acts (a due shot may wait for a
+    /// target).
+    [[nodiscard]] bool AttackIntervalPassed(float& intervalTimer) const;
     /// The damage of the shot about to be fired at the current target; nullopt fires nothing
     /// (the facing still turns). The plain rule: the attack damage, scaled by distance for
     /// DISTANCE.

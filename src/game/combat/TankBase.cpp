@@ -20,9 +20,10 @@ void TankBase::InitTank(TankInfo* /*tankinfo*/) {
     _isDead = true;
 }
 
-void TankBase::Attacked(int damage, TankInfo* /*tankinfo*/, bool /*bDebuffAtack*/) {
+void TankBase::Attacked(int damage, TankInfo* tankinfo, bool bDebuffAtack) {
     if (DamageTextController::instance != nullptr) {
-        DamageTextController::instance->ShowDamageText(&GetTransform(), damage);
+        DamageTextController::instance->ShowDamageText(
+            &GetTransform(), damage, DamageTextController::StyleOf(tankinfo, damage, bDebuffAtack));
     }
 }
 

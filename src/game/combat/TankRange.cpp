@@ -1,6 +1,8 @@
 // Target search of a player tank: twice a second over the enemies inside its circle.
 #include "game/combat/TankRange.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CircleArea.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -148,6 +150,13 @@ float TankRange::DistanceToTarget(const EnemyTank& target) const {
     return engine::Vec2::Distance(targetTransform.LocalPosition().XY(), cellLocal.XY());
 }
 
+bool TankRange::InReach(const EnemyTank& target) const {
+    std::vector<engine::TriggerArea*> candidates;
+    CollectCandidates(candidates);
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [&target](const auto* area) { return EnemyOf(area) == &target; });
+}
+
 engine::FrameTask TankRange::CoCheckTarget() {
     while (true) {
         EnemyTank* target = _targetTank.Get();
@@ -156,8 +165,11 @@ engine::FrameTask TankRange::CoCheckTarget() {
         }
         bool dropped = target->isDead();
         if (!dropped) {
+            // Kept by the test that found it: an enemy whose box still touches the circle stays
+            // locked even when its centre is past the radius, so a target walking along the
+            // edge is not dropped and found again every pass.
             nowDistanceToTarget = DistanceToTarget(*target);
-            dropped = nowDistanceToTarget > maxDistancetoTarget;
+            dropped = !InReach(*target);
         }
         if (dropped) {
             _targetTank = {};

@@ -27,7 +27,8 @@ class TankRange : public engine::Component {
     engine::Action<EnemyTank*> Del_SetTarget;
     const float waitforSec = kSearchInterval;
 
-    /// Distance beyond which a locked target is dropped (the radius when chosen).
+    /// The circle's radius when the target was chosen. A locked target is kept while its area
+    /// still touches the circle, the same test that chose it.
     float maxDistancetoTarget = 0;
     /// Last measured distance to the locked target (only the watch updates it).
     float nowDistanceToTarget = 0;
@@ -69,6 +70,8 @@ class TankRange : public engine::Component {
     void CollectCandidates(std::vector<engine::TriggerArea*>& candidates) const;
     /// The 2D distance from the tank's cell to the target, in the target's parent space.
     [[nodiscard]] float DistanceToTarget(const EnemyTank& target) const;
+    /// One of the target's areas touches the circle (how it was found).
+    [[nodiscard]] bool InReach(const EnemyTank& target) const;
 
     engine::CircleArea* _circleCollider = nullptr;
     engine::Weak<EnemyTank> _targetTank;

@@ -186,6 +186,13 @@ bool DataTable::LoadTable(std::string_view name, DataProblems& problems) {
     } else {
         problems.push_back({std::string(name), 0, "", "not a table of the game"});
     }
+    // Every table of the game is needed: an empty file or a header alone would leave the map
+    // without stages or the battle without tanks, failing much later without a word.
+    if (problems.size() == before && rows.empty()) {
+        problems.push_back({std::string(name), 0, "",
+                            "the table holds no rows (the file is empty or has only its header); "
+                            "the game cannot be played without them"});
+    }
     dic_Temp.clear();
     return problems.size() == before;
 }

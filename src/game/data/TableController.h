@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 #include "game/data/DataTable.h"
 
 class TableController : public BaseController {

@@ -2,7 +2,7 @@
 #include "game/player/BaseData.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -101,19 +101,27 @@ void BaseData::SetFuelLastChargeTime(engine::Ticks value, bool uiUpdate) {
 }
 
 void BaseData::ChargeFuelByTime() {
+    // Whole ticks first: the clock's values (about 6.4e17) are not exact as doubles, so a
+    // difference taken in doubles can count an interval that has not quite passed, and the
+    // clock, which moves only after a whole interval, would stay put and count it again.
     const engine::Ticks now = engine::Clock::Now();
-    const double elapsed =
-        (static_cast<double>(now) - static_cast<double>(fuelLastChargeTimeValue.value())) /
-        static_cast<double>(engine::Clock::TicksPerSecond);
-    if (!(elapsed >= ConstValue::FUEL_CHARGE_TIME)) {
+    const engine::Ticks last = fuelLastChargeTimeValue.value();
+    if (now < last) {
         return;
     }
-    const double units = std::floor(elapsed / ConstValue::FUEL_CHARGE_TIME);
-    const float remainder = static_cast<float>(std::fmod(elapsed, ConstValue::FUEL_CHARGE_TIME));
-    (void)SetFuel(units >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                           : static_cast<int>(units),
+    const std::uint64_t elapsed =
+        static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(last);
+    const auto interval = static_cast<std::uint64_t>(kChargeTicks);
+    if (elapsed < interval) {
+        return;
+    }
+    const std::uint64_t units = elapsed / interval;
+    const auto remainder = static_cast<engine::Ticks>(elapsed % interval);
+    (void)SetFuel(units >= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                      ? std::numeric_limits<int>::max()
+                      : static_cast<int>(units),
                   true);
-    SetFuelLastChargeTime(engine::Clock::AddSeconds(now, -static_cast<double>(remainder)), false);
+    SetFuelLastChargeTime(now - remainder, false);
 }
 
 void BaseData::SetFuelAdsTime(engine::Ticks value) {

@@ -5,25 +5,24 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/platform/SafeFile.h"
+#include "engine/platform/SaveJournal.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/text/Quoted.h"
 #include "game/player/InvenDataText.h"
 #include "game/player/SaveFileContainer.h"
+#include "game/player/SaveNotices.h"
 
 MB_REGISTER_COMPONENT(SaveData);
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& path) {
-    std::string text;
-    text += '"';
-    text += path.native();
-    text += '"';
-    return text;
-}
+using engine::Quoted;
 
 bool Exists(const std::filesystem::path& path) {
     std::error_code error;
@@ -51,13 +50,27 @@ void SaveData::Awake() {
         engine::Log::Error(
             "SaveData: there is no data folder; the player's records start from first-run values "
             "and are not saved");
+    } else {
+        // A commit a crash interrupted is completed before any record is read.
+        (void)engine::SaveJournal::Recover(filePath);
     }
+    if (engine::Engine::HasCurrent()) {
+        engine::Engine& engine = engine::Engine::Current();
+        _frameStartHook =
+            engine.AddHook(engine::FramePhase::Physics, [this] { BeginFrameAction(); });
+        _frameEndHook = engine.AddHook(engine::FramePhase::Draw, [this] { EndFrameAction(); });
+    }
+    _newerVersion = false;
+    // The first run's three files (and any repair of them) are one commit too.
+    const Action start;
 
     baseData = std::make_unique<BaseData>();
     if (!filePath.empty()) {
         LoadOrStart(_baseDataPath, &ApplyBaseData, &Save_BaseData);
     }
-    if (baseData->version != version) {
+    if (baseData->version > version) {
+        _newerVersion = true;  // its fields may mean more than this version knows
+    } else if (baseData->version != version) {
         baseData->version = version;
         (void)Save_BaseData();
     }
@@ -66,7 +79,9 @@ void SaveData::Awake() {
     if (!filePath.empty()) {
         LoadOrStart(_invenDataPath, &ApplyInvenData, &Save_InvenData);
     }
-    if (invenData->version != version) {
+    if (invenData->version > version) {
+        _newerVersion = true;  // its fields may mean more than this version knows
+    } else if (invenData->version != version) {
         invenData->version = version;
         (void)Save_InvenData();
     }
@@ -75,15 +90,26 @@ void SaveData::Awake() {
     if (!filePath.empty()) {
         LoadOrStart(_shopDataPath, &ApplyShopData, &Save_ShopData);
     }
-    if (shopData->version != version) {
+    if (shopData->version > version) {
+        _newerVersion = true;  // its fields may mean more than this version knows
+    } else if (shopData->version != version) {
         shopData->version = version;
         (void)Save_ShopData();
     }
+    NoticeNewerVersion();
 }
 
 void SaveData::OnDestroy() {
+    if (engine::Engine::HasCurrent()) {
+        engine::Engine::Current().RemoveHook(_frameStartHook);
+        engine::Engine::Current().RemoveHook(_frameEndHook);
+    }
+    _frameAction.reset();  // commits what this frame changed so far
     if (_instance != this) {
         return;
+    }
+    if (_pendingBase || _pendingInven || _pendingShop) {
+        (void)CommitPending();
     }
     _instance = nullptr;
     baseData.reset();
@@ -120,6 +146,10 @@ void SaveData::LoadOrStart(const std::string& name, ApplyText apply, bool (*save
                 engine::Log::Warning("SaveData: " + Quoted(file) +
                                      (damaged ? " was damaged" : " is missing") +
                                      "; loaded the previous copy " + Quoted(backup));
+                if (damaged) {
+                    SaveNotices::Add("A damaged save (" + file.filename().string() +
+                                     ") was restored from its previous copy.");
+                }
                 (void)save();  // puts a good file back in place
                 return;
             }
@@ -131,6 +161,8 @@ void SaveData::LoadOrStart(const std::string& name, ApplyText apply, bool (*save
         (void)engine::SafeFile::KeepAside(backup);
     }
     if (damaged) {
+        SaveNotices::Add("A damaged save (" + file.filename().string() +
+                         ") could not be read and starts again; the damaged file is kept.");
         engine::Log::Error("SaveData: no good copy of " + Quoted(file) +
                            " is left; the record starts from first-run values");
     }
@@ -196,6 +228,95 @@ bool SaveData::Load_ShopData() {
     return text && ApplyShopData(*text, file);
 }
 
+void SaveData::BeginFrameAction() {
+    if (!_frameAction) {
+        _frameAction.emplace();
+    }
+}
+
+void SaveData::EndFrameAction() {
+    _frameAction.reset();
+}
+
+SaveData::Action::Action() {
+    if (_actionDepth++ == 0) {
+        // Preference changes inside the action wait for its commit instead of the frame's end.
+        engine::PrefsStore& prefs = engine::PrefsStore::Instance();
+        _prefsAutoSave = prefs.AutoSave();
+        prefs.SetAutoSave(false);
+    }
+}
+
+SaveData::Action::~Action() {
+    if (--_actionDepth != 0) {
+        return;
+    }
+    // While saves fail (a full disk) the waiting records are tried again at most every few
+    // seconds, or at once when something new is saved.
+    constexpr int kRetryFrames = 300;
+    if (!_writeFailing || _savedSinceFailure || ++_framesSinceFailure >= kRetryFrames) {
+        _savedSinceFailure = false;
+        _framesSinceFailure = 0;
+        (void)CommitPending();
+    }
+    engine::PrefsStore::Instance().SetAutoSave(_prefsAutoSave);
+}
+
+bool SaveData::CommitPending() {
+    if (_instance == nullptr || _instance->filePath.empty() || _newerVersion) {
+        _pendingBase = _pendingInven = _pendingShop = false;
+        return false;
+    }
+    std::vector<engine::SaveJournal::File> files;
+    const auto add = [&files](bool pending, const std::string& name, const std::string& text) {
+        if (pending) {
+            files.push_back({_instance->FullPath(name), SaveFileContainer::Encode(text)});
+        }
+    };
+    add(_pendingBase && baseData, _instance->_baseDataPath,
+        baseData ? engine::ToJson(static_cast<const BaseDataFields&>(*baseData)) : "");
+    add(_pendingInven && invenData, _instance->_invenDataPath,
+        invenData ? InvenDataText::Write(*invenData) : "");
+    add(_pendingShop && shopData, _instance->_shopDataPath,
+        shopData ? engine::ToJson(*shopData) : "");
+    engine::PrefsStore& prefs = engine::PrefsStore::Instance();
+    const bool withPrefs = prefs.HasUnsavedChanges() && !prefs.InMemory() &&
+                           prefs.File().parent_path() == std::filesystem::path(_instance->filePath);
+    if (withPrefs) {
+        const std::string text = prefs.FileText();
+        files.push_back({prefs.File(), std::vector<std::uint8_t>(text.begin(), text.end())});
+    }
+    if (files.empty()) {
+        return true;
+    }
+    if (!engine::SaveJournal::Commit(files)) {
+        WriteFailed();
+        return false;  // still pending: the next save or action writes them again
+    }
+    _writeFailing = false;
+    _pendingBase = _pendingInven = _pendingShop = false;
+    if (withPrefs) {
+        prefs.MarkSaved();
+    }
+    return true;
+}
+
+void SaveData::WriteFailed() {
+    if (!_writeFailing) {
+        _writeFailing = true;
+        SaveNotices::Add(SaveNotices::kWriteFailed);
+    }
+}
+
+void SaveData::NoticeNewerVersion() {
+    if (_newerVersion) {
+        engine::Log::Error(
+            "SaveData: the saves come from a newer version of the game; they are left untouched "
+            "and nothing is saved in this run");
+        SaveNotices::Add(SaveNotices::kNewerVersion);
+    }
+}
+
 bool SaveData::SaveRecord(std::string_view text, const std::string SaveData::*name,
                           const char* record) {
     if (_instance == nullptr) {
@@ -208,7 +329,15 @@ bool SaveData::SaveRecord(std::string_view text, const std::string SaveData::*na
                            " is not saved: there is no data folder");
         return false;
     }
-    return SaveDataFile(text, _instance->FullPath(_instance->*name));
+    if (_newerVersion) {
+        return false;  // said once at start-up
+    }
+    if (!SaveDataFile(text, _instance->FullPath(_instance->*name))) {
+        WriteFailed();
+        return false;
+    }
+    _writeFailing = false;
+    return true;
 }
 
 bool SaveData::Save_BaseData() {
@@ -216,8 +345,18 @@ bool SaveData::Save_BaseData() {
         engine::Log::Error("SaveData: there is no BaseData to save");
         return false;
     }
-    return SaveRecord(engine::ToJson(static_cast<const BaseDataFields&>(*baseData)),
-                      &SaveData::_baseDataPath, "BaseData");
+    _pendingBase = true;
+    _savedSinceFailure = true;
+    if (_actionDepth > 0) {
+        return true;
+    }
+    if (_pendingInven || _pendingShop) {
+        return CommitPending();  // an earlier failed commit goes out whole with this one
+    }
+    const bool saved = SaveRecord(engine::ToJson(static_cast<const BaseDataFields&>(*baseData)),
+                                  &SaveData::_baseDataPath, "BaseData");
+    _pendingBase = !saved;  // a failed write goes out with the next save
+    return saved;
 }
 
 bool SaveData::Save_InvenData() {
@@ -225,7 +364,18 @@ bool SaveData::Save_InvenData() {
         engine::Log::Error("SaveData: there is no InvenData to save");
         return false;
     }
-    return SaveRecord(InvenDataText::Write(*invenData), &SaveData::_invenDataPath, "InvenData");
+    _pendingInven = true;
+    _savedSinceFailure = true;
+    if (_actionDepth > 0) {
+        return true;
+    }
+    if (_pendingBase || _pendingShop) {
+        return CommitPending();
+    }
+    const bool saved =
+        SaveRecord(InvenDataText::Write(*invenData), &SaveData::_invenDataPath, "InvenData");
+    _pendingInven = !saved;
+    return saved;
 }
 
 bool SaveData::Save_ShopData() {
@@ -233,7 +383,17 @@ bool SaveData::Save_ShopData() {
         engine::Log::Error("SaveData: there is no ShopData to save");
         return false;
     }
-    return SaveRecord(engine::ToJson(*shopData), &SaveData::_shopDataPath, "ShopData");
+    _pendingShop = true;
+    _savedSinceFailure = true;
+    if (_actionDepth > 0) {
+        return true;
+    }
+    if (_pendingBase || _pendingInven) {
+        return CommitPending();
+    }
+    const bool saved = SaveRecord(engine::ToJson(*shopData), &SaveData::_shopDataPath, "ShopData");
+    _pendingShop = !saved;
+    return saved;
 }
 
 bool SaveData::SaveDataFile(std::string_view json, const std::filesystem::path& filePath) {

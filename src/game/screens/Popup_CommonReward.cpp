@@ -1,6 +1,7 @@
 // The reward popup: filling its lines and crediting what they show.
 #include "game/screens/Popup_CommonReward.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/app/SoundController.h"
@@ -104,10 +106,17 @@ void Popup_CommonReward::Init(const std::string& title, const std::string& desc,
             case Item::REDJAM:
                 icon->SetSprite(Utils::GetImageInAtlas("CommonUIAtlas", "common_icon_gem"));
                 break;
-            case Item::PIECE:
+            case Item::PIECE: {
                 icon->SetSprite(Utils::GetImageInAtlas(
                     "CommonUIAtlas", "common_icon_piece_tank" + std::to_string(item.tankType + 1)));
+                // Which tank the pieces are for, before their number.
+                const TankBaseData* tank =
+                    table != nullptr ? table->GetTankData(item.tankType) : nullptr;
+                if (tank != nullptr) {
+                    countText = table->GetText(tank->name_txt) + "  x" + countText;
+                }
                 break;
+            }
             case Item::FUEL:
                 icon->SetSprite(Utils::GetImageInAtlas("CommonUIAtlas", "common_icon_oil"));
                 break;
@@ -125,6 +134,22 @@ void Popup_CommonReward::Init(const std::string& title, const std::string& desc,
         }
         count->SetText(countText);
         icon->SetNativeSize();
+        FitIcon(*icon, item.type == Item::TANK ? kTankIconBox : kIconBox);
+    }
+}
+
+void Popup_CommonReward::FitIcon(engine::Image& icon, float box) {
+    // The pictures are drawn at different sizes; each line shows its icon as large as the slot
+    // allows, keeping its proportions.
+    const engine::LayoutRect* rect = engine::LayoutRect::Of(icon.GetObject());
+    if (rect == nullptr) {
+        return;
+    }
+    const engine::Vec2 size = rect->Size();
+    const float longest = std::max(size.x, size.y);
+    if (longest > 0) {
+        const float scale = box / longest;
+        icon.GetTransform().SetLocalScale({scale, scale, scale});
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/ui/RewardItem.h"
 
 namespace engine {
+class Image;
 class ObjectTemplate;
 class ScrollView;
 class SceneObject;
@@ -56,7 +57,14 @@ class Popup_CommonReward : public PopupBase {
     /// of the time charge, then the fuel displays are told) or a tank kind.
     static void Credit(const RewardItem& item);
 
+    /// Canvas units of the longest side of a line's icon, and of a tank's picture.
+    static constexpr float kIconBox = 110;
+    static constexpr float kTankIconBox = 150;
+
   private:
+    /// Scales the icon (at its native size) so that its longest side is `box` units.
+    static void FitIcon(engine::Image& icon, float box);
+
     bool _isInit = false;
     std::vector<engine::SceneObject*> _goRewardSlot;
     engine::Action<> _callback;

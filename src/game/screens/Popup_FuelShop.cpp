@@ -118,13 +118,23 @@ void Popup_FuelShop::OnBuyGem() {
     if (base == nullptr) {
         return;
     }
-    if (!base->SetGem(-ConstValue::FUEL_SHOP_GEM_PRICE)) {
+    if (base->curGem < ConstValue::FUEL_SHOP_GEM_PRICE) {
         ShopWarning::Show(E_LocalizeKey::LackOfMoney);
         return;
     }
-    base->SetFuel(ConstValue::FUEL_SHOP_GEM_CHARGE, false);
-    base->SetFuelLastChargeTime(engine::Clock::Now(), true);
-    ShopWarning::Show(E_LocalizeKey::Charge_Fuel);
+    // Gems are asked for first; they are taken only on Yes (and only if still there).
+    ShopWarning::ConfirmGems(
+        engine::Format(ShopWarning::Text("FuelAmount"), {ConstValue::FUEL_SHOP_GEM_CHARGE}),
+        ConstValue::FUEL_SHOP_GEM_PRICE, [] {
+            BaseData* wallet = SaveData::baseData.get();
+            if (wallet == nullptr || !wallet->SetGem(-ConstValue::FUEL_SHOP_GEM_PRICE)) {
+                ShopWarning::Show(E_LocalizeKey::LackOfMoney);
+                return;
+            }
+            wallet->SetFuel(ConstValue::FUEL_SHOP_GEM_CHARGE, false);
+            wallet->SetFuelLastChargeTime(engine::Clock::Now(), true);
+            ShopWarning::Show(E_LocalizeKey::Charge_Fuel);
+        });
 }
 
 void Popup_FuelShop::OnBuyAds() {

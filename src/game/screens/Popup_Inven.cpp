@@ -41,6 +41,7 @@ void Popup_Inven::DescribeFields(engine::ComponentFields<Popup_Inven>& fields) {
         .Add("deckTab", &Popup_Inven::deckTab)
         .Add("deckLineBase", &Popup_Inven::deckLineBase)
         .Add("goTankList", &Popup_Inven::goTankList)
+        .Add("goEmptyDeckHint", &Popup_Inven::goEmptyDeckHint)
         .Add("tsTank", &Popup_Inven::tsTank)
         .Add("tankLineBase", &Popup_Inven::tankLineBase)
         .Add("goEntryTank", &Popup_Inven::goEntryTank)
@@ -305,6 +306,16 @@ void Popup_Inven::BuildDeckLines() {
         }
     }
     FitContent(tsDeck, _deckline.size());
+    UpdateEmptyDeckHint();
+}
+
+void Popup_Inven::UpdateEmptyDeckHint() {
+    const bool empty = DeckCount(_selectDeck) == 0;
+    Show(goEmptyDeckHint, empty);
+    if (empty && goEmptyDeckHint != nullptr && Tables() != nullptr) {
+        SetText(goEmptyDeckHint->GetComponentInChildren<engine::Text>(),
+                Tables()->GetText("EmptyDeckHint"));
+    }
 }
 
 void Popup_Inven::RefreshDeckLines() {
@@ -318,6 +329,7 @@ void Popup_Inven::RefreshDeckLines() {
     for (std::size_t line = 0; line < shown.size(); ++line) {
         shown[line]->Init(_selectDeck, static_cast<int>(line));
     }
+    UpdateEmptyDeckHint();
 }
 
 void Popup_Inven::RefreshDeckMarks() {
@@ -393,9 +405,14 @@ void Popup_Inven::TankInfo() {
         Show(golevelUpMax, true);
     } else {
         Show(levelUp, true);
-        SetText(text_levelUpPrice,
-                CustomUtils::Utils::GetCommaFormat(invenData->GetNextLevelPrice(_selectTank)));
+        const std::int64_t price = invenData->GetNextLevelPrice(_selectTank);
+        SetText(text_levelUpPrice, CustomUtils::Utils::GetCommaFormat(price));
         Show(golevelUpMax, false);
+        if (levelUp != nullptr) {
+            // A level-up that cannot be paid for looks grey before the tap; the tap still
+            // tells why.
+            levelUp->SetOnOff(CanLevelUp(*_selectTankData, need, price), true);
+        }
     }
     const bool inDeck = invenData->GetDeckInOut(_selectDeck, _selectTank);
     SetText(text_deckInOut, Localized(inDeck ? E_LocalizeKey::Remove : E_LocalizeKey::Use));
@@ -456,6 +473,11 @@ std::string Popup_Inven::GetSkillText(const TankBaseData& basedata, int level) {
     return pattern;
 }
 
+bool Popup_Inven::CanLevelUp(const InvenTankData& tank, int need, std::int64_t price) {
+    return tank.isGain && tank.remainPiece >= need && SaveData::baseData != nullptr &&
+           SaveData::baseData->curGold >= price;
+}
+
 void Popup_Inven::OnClick_LevelUp() {
     InvenData* invenData = Inven();
     const DataTable* tables = Tables();
@@ -467,6 +489,10 @@ void Popup_Inven::OnClick_LevelUp() {
     const int need = invenData->GetNextLevelPiece(_selectTank);
     if (entry == nullptr || need <= 0) {
         return;  // no such tank, or the top level: there is nothing to buy
+    }
+    if (!entry->isGain) {
+        ShowWarning(tables->GetText("TankNotOwned"));
+        return;
     }
     if (entry->remainPiece < need) {
         ShowWarning(Localized(E_LocalizeKey::LackOfPiece));

@@ -52,6 +52,8 @@ class Popup_Inven : public PopupBase {
 
     // The tank list.
     engine::SceneObject* goTankList = nullptr;
+    /// What to do with an empty deck, shown over it while the chosen deck has no tank.
+    engine::SceneObject* goEmptyDeckHint = nullptr;
     engine::Transform* tsTank = nullptr;                         // parent of the tank lines
     std::shared_ptr<const engine::ObjectTemplate> tankLineBase;  // an InvenTankLine
 
@@ -141,6 +143,11 @@ class Popup_Inven : public PopupBase {
     static void DescribeFields(engine::ComponentFields<Popup_Inven>& fields);
 
   private:
+    void UpdateEmptyDeckHint();
+
+    /// True when `tank` is owned and its next level (`need` pieces, `price` gold) can be paid.
+    [[nodiscard]] static bool CanLevelUp(const InvenTankData& tank, int need, std::int64_t price);
+
     void ShowWarning(const std::string& text);
     void RefreshDeckLines();
     void RefreshDeckMarks();

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/app/SceneController.h"
@@ -64,9 +65,21 @@ void Popup_Option::InitUI() {
     }
 }
 
+engine::Image* Popup_Option::BlockImage() {
+    engine::SceneObject* block =
+        PopupController::instance != nullptr ? PopupController::instance->Block() : nullptr;
+    return block != nullptr ? block->GetComponent<engine::Image>() : nullptr;
+}
+
 void Popup_Option::OpenPopup() {
     engine::Time::SetScale(0);
     PopupBase::OpenPopup();
+    // The picture settings are judged on the screen behind: it is dimmed only lightly, so that
+    // strong contrast does not turn it black.
+    if (engine::Image* dim = BlockImage(); dim != nullptr && !_blockColour) {
+        _blockColour = dim->GetColor();
+        dim->SetColor({0, 0, 0, kPictureDim});
+    }
     BgmButtonUpdate();
     const SoundController* sound = SoundController::Instance();
     const SceneController* scenes = SceneController::Instance();
@@ -102,6 +115,10 @@ void Popup_Option::ClosePopup(bool bEscape) {
         scenes->ContrastSave();
         scenes->SaturationSave();
     }
+    if (engine::Image* dim = BlockImage(); dim != nullptr && _blockColour) {
+        dim->SetColor(*_blockColour);
+    }
+    _blockColour.reset();
     if (PopupController::instance != nullptr) {
         PopupController::instance->BlockToFirst();
     }

@@ -2,9 +2,14 @@
 // their reset buttons, and the graphic mode. Game time stops while it is open.
 #pragma once
 
+#include <optional>
+
+#include "engine/core/Math.h"
+
 #include "game/ui/PopupBase.h"
 
 namespace engine {
+class Image;
 class SceneObject;
 class Slider;
 class Toggle;
@@ -15,6 +20,9 @@ class Popup_Option : public PopupBase {
     /// The contrast slider runs from 0 to this (1 leaves the picture as it is); the engine's
     /// sliders hold 0..1, so its value is the contrast over this.
     static constexpr float kContrastMax = 2;
+    /// The opacity of the block layer's black while the options are open (lighter than for other
+    /// popups: the picture settings are judged on the screen behind).
+    static constexpr float kPictureDim = 0.3f;
     /// The saturation that leaves the picture as it is (the slider holds it as it is).
     static constexpr float kSaturationBase = 0.5f;
 
@@ -61,5 +69,10 @@ class Popup_Option : public PopupBase {
     static void DescribeFields(engine::ComponentFields<Popup_Option>& fields);
 
   private:
+    /// The popup block layer's image, or nullptr.
+    [[nodiscard]] static engine::Image* BlockImage();
+    /// The block layer's own colour while the options lighten it.
+    std::optional<engine::Color> _blockColour;
+
     bool _isInit = false;
 };

@@ -250,16 +250,26 @@ void Popup_Shop::BuyGold(int index) {
         engine::Log::Error(engine::Format("Popup_Shop: no gold pack {0}", index));
         return;
     }
-    const StoreData& row = (*gold)[static_cast<std::size_t>(index)];
+    const StoreData row = (*gold)[static_cast<std::size_t>(index)];
     // A price beyond what a gem count can hold can never be paid.
     const bool payable = row.price >= 0 && row.price <= std::numeric_limits<int>::max();
-    if (!payable || !SaveData::baseData->SetGem(-static_cast<int>(row.price))) {
+    if (!payable || SaveData::baseData->curGem < row.price) {
         ShopWarning::Show(E_LocalizeKey::LackOfMoney);
         return;
     }
-    Utils::BuyItem(ShopWarning::Text(E_LocalizeKey::PurchaseCompleteTitle),
-                   ShopWarning::Text(E_LocalizeKey::PurchaseCompleteDesc), SaleType::GOLD,
-                   row.valueMax, 0);
+    // Gems are asked for first; they are taken only on Yes (and only if still there).
+    ShopWarning::ConfirmGems(
+        Utils::GetCommaFormat(row.valueMax) + " " + ShopWarning::Text(E_LocalizeKey::Gold),
+        row.price, [row] {
+            if (SaveData::baseData == nullptr ||
+                !SaveData::baseData->SetGem(-static_cast<int>(row.price))) {
+                ShopWarning::Show(E_LocalizeKey::LackOfMoney);
+                return;
+            }
+            Utils::BuyItem(ShopWarning::Text(E_LocalizeKey::PurchaseCompleteTitle),
+                           ShopWarning::Text(E_LocalizeKey::PurchaseCompleteDesc), SaleType::GOLD,
+                           row.valueMax, 0);
+        });
 }
 
 void Popup_Shop::UpdateAdsButton() {

@@ -1,6 +1,8 @@
 // A reward slot: icon by reward kind, amount text, the earned mark and the star badge.
 #include "game/screens/StageRewardItem.h"
 
+#include <algorithm>
+
 #include <cstddef>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataTable.h"
 #include "game/data/TableController.h"
@@ -62,7 +65,9 @@ void StageRewardItem::Init(int listIndex, std::optional<RewardItem> item, int st
 
     Show(goNone, false);
     std::string count = std::to_string(item->value);
-    float scale = isResult ? 0.6f : 0.9f;
+    // Icons are drawn at different sizes: each is shown with its longest side this long (the
+    // result popup's frames are larger, and so are its icons; a tank's picture more so).
+    float box = isResult ? kResultIconBox : kIconBox;
     std::shared_ptr<const engine::Sprite> sprite;
     switch (item->type) {
         case ConstValue::ITEM_TYPE::GOLD:
@@ -84,7 +89,7 @@ void StageRewardItem::Init(int listIndex, std::optional<RewardItem> item, int st
             break;
         case ConstValue::ITEM_TYPE::TANK:
             sprite = TankSprite(item->tankType, GetObject().Path());
-            scale = isResult ? 0.8f : 1.2f;
+            box = isResult ? kResultTankBox : kTankBox;
             break;
     }
     if (text_count != nullptr) {
@@ -93,8 +98,11 @@ void StageRewardItem::Init(int listIndex, std::optional<RewardItem> item, int st
     if (rewardImg != nullptr) {
         rewardImg->SetEnabled(true);
         rewardImg->SetSprite(sprite);
-        rewardImg->GetTransform().SetLocalScale({scale, scale, scale});
         rewardImg->SetNativeSize();
+        const engine::LayoutRect* rect = engine::LayoutRect::Of(rewardImg->GetObject());
+        const float longest = rect != nullptr ? std::max(rect->Size().x, rect->Size().y) : 0;
+        const float scale = longest > 0 ? box / longest : 1;
+        rewardImg->GetTransform().SetLocalScale({scale, scale, scale});
     } else {
         engine::Log::Error("StageRewardItem '" + GetObject().Path() + "': no reward image");
     }

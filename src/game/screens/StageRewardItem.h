@@ -18,6 +18,13 @@ class ComponentFields;
 
 class StageRewardItem : public engine::Component {
   public:
+    /// The longest side of an icon as shown, canvas units: in the stage popup, in the result
+    /// popup, and the same for a tank's picture.
+    static constexpr float kIconBox = 100;
+    static constexpr float kResultIconBox = 130;
+    static constexpr float kTankBox = 150;
+    static constexpr float kResultTankBox = 180;
+
     engine::Image* rewardImg = nullptr;           // the reward's icon
     engine::SceneObject* goNone = nullptr;        // the empty-slot mark
     engine::Text* text_count = nullptr;           // the amount
@@ -27,7 +34,7 @@ class StageRewardItem : public engine::Component {
 
     /// Shows reward `item` (nothing: the empty slot) at list position `listIndex`. `star` is
     /// the best star count of the stage so far (-1 when never cleared): a star reward below it
-    /// is marked as earned. `isResult` draws the smaller icons of the result popup.
+    /// is marked as earned. `isResult` draws the larger icons of the result popup.
     void Init(int listIndex, std::optional<RewardItem> item, int star, bool isResult);
 
     [[nodiscard]] int ListIndex() const { return _listindex; }

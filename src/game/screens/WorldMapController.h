@@ -3,10 +3,12 @@
 // popup.
 #pragma once
 
+#include "engine/core/FrameTask.h"
+
 #include <memory>
 #include <vector>
 
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 #include "game/ui/IRecycleScrollerDelegate.h"
 
 namespace engine {
@@ -41,6 +43,12 @@ class WorldMapController : public BaseController, public CustomUI::IRecycleScrol
     CustomUI::RecycleScrollItem* GetCellView(CustomUI::RecycleScroll* scroller, int dataIndex,
                                              int cellIndex) override;
 
+    /// The stage the player plays next: the one after the highest cleared, stage 0 before any
+    /// clear, the last stage once every stage is cleared.
+    [[nodiscard]] int NextStage() const;
+    /// Scrolls the map so that the button of `stageNum` lies in the middle of its view.
+    void JumpToStage(int stageNum);
+
     /// The list of pages; nullptr before InitCache.
     [[nodiscard]] CustomUI::RecycleScroll* scroll() const { return _scroll; }
 
@@ -51,6 +59,10 @@ class WorldMapController : public BaseController, public CustomUI::IRecycleScrol
     void OnDestroy() override;
 
   private:
+    /// After a swipe: carries the map on at most one view, then brings the nearest stage to the
+    /// middle.
+    engine::FrameTask SettleOnStage();
+
     std::shared_ptr<const engine::ObjectTemplate> _worldTemplate;
     CustomUI::RecycleScroll* _scroll = nullptr;
 };

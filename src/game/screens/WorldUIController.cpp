@@ -192,10 +192,12 @@ void WorldUIController::UpdateStageTexts() {
                     engine::Format("{0}. {1}", stage->chapter, chapter->chapterName));
         }
     }
-    const int perTwoPages = 2 * ConstValue::STAGECOUNT_EACHWORLD;
+    // The highest stage cleared as its button numbers it (stage 0 is "1"; none before the
+    // first clear), out of every stage of the map.
+    const bool anyClear = cleared != 0 || user->GetStageClearCount(0) > 0;
     SetText(text_curStage,
             engine::Format("{0} : {1} / {2}", table->GetText(E_LocalizeKey::TopStage),
-                           cleared % perTwoPages, perTwoPages));
+                           anyClear ? cleared + 1 : 0, table->dic_StageData.size()));
     if (SaveData::baseData == nullptr) {
         return;
     }

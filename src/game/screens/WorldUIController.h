@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Weak.h"
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 #include "game/player/ListenerList.h"
 #include "game/screens/BottomType.h"
 

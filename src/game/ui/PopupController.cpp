@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Camera.h"
+#include "engine/platform/Camera.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/text/StringFormat.h"
 #include "engine/ui/Canvas.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Weak.h"
-#include "game/app/BaseController.h"
+#include "game/data/BaseController.h"
 #include "game/ui/E_POPUP.h"
 #include "game/ui/PopupBase.h"
 

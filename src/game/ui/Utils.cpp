@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Camera.h"
+#include "engine/platform/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/StringFormat.h"
 #include "engine/ui/Canvas.h"

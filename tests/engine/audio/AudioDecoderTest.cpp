@@ -116,6 +116,42 @@ TEST(AudioDecoderTest, AWavCutShortKeepsOnlyWholeFrames) {
     EXPECT_LE(pcm->FrameCount(), 3);
 }
 
+// A chunk size is a claim, not a fact: a small file claiming gigabytes must be bounded by
+// what it holds before anything is allocated from the claim.
+TEST(AudioDecoderTest, ChunkSizesAreBoundedByTheFile) {
+    const std::string good = MakeWav16(1, 8000, std::vector<std::int16_t>(3500, 7));
+    const auto withLength = [](std::string file, std::size_t at, std::uint32_t length) {
+        for (int i = 0; i < 4; ++i) {
+            file[at + static_cast<std::size_t>(i)] = static_cast<char>(length >> (8 * i));
+        }
+        return file;
+    };
+    constexpr std::size_t kFmtLength = 16;
+    constexpr std::size_t kDataLength = 40;
+    constexpr std::uint32_t kHuge = 0xFFFFFFF0u;
+
+    std::string error;
+    const auto data =
+        AudioDecoder::Decode(Bytes(withLength(good, kDataLength, kHuge)), AudioFormat::Wav, error);
+    ASSERT_NE(data, nullptr) << error;
+    EXPECT_EQ(data->FrameCount(), 3500);
+
+    const auto riff =
+        AudioDecoder::Decode(Bytes(withLength(good, 4, kHuge)), AudioFormat::Wav, error);
+    ASSERT_NE(riff, nullptr) << error;
+    EXPECT_EQ(riff->FrameCount(), 3500);
+
+    EXPECT_EQ(
+        AudioDecoder::Decode(Bytes(withLength(good, kFmtLength, kHuge)), AudioFormat::Wav, error),
+        nullptr);
+    EXPECT_NE(error.find("\"fmt \" claims 4294967280 bytes"), std::string::npos) << error;
+
+    std::string adpcm = good;
+    adpcm[20] = 2;  // Microsoft ADPCM sizes its output from the header's block fields
+    EXPECT_EQ(AudioDecoder::Decode(Bytes(adpcm), AudioFormat::Wav, error), nullptr);
+    EXPECT_NE(error.find("sample format 2"), std::string::npos) << error;
+}
+
 // tone.ogg: a 441 Hz sine at half of full scale, 5512 frames of mono at 22050 Hz, encoded with
 // `oggenc -q 2 --discard-comments` from a WAV written by a few lines of Python.
 const std::filesystem::path kSoundFixtures =

@@ -2,7 +2,10 @@
 // device through SDL's silent driver and failing over when there is none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "engine/audio/DeviceMixer.h"
@@ -37,12 +40,74 @@ TEST(VoiceMixTest, MonoFeedsBothChannelsAtItsVolume) {
     EXPECT_FLOAT_EQ(out[1], 0.25f);
 }
 
-TEST(VoiceMixTest, StereoKeepsLeftAndRightAndVoicesAddUpToFullScaleAtMost) {
+TEST(VoiceMixTest, StereoKeepsLeftAndRightAndVoicesAddUpToTheCeilingAtMost) {
     VoiceMix mix(48000, 2);
     mix.Start(1, Constant(48000, 2, 100, {16384, -16384}), 1.0f, false);
     EXPECT_EQ(Mix(mix, 1), (std::vector<float>{0.5f, -0.5f}));
     mix.Start(2, Constant(48000, 2, 100, {32767, -32767}), 1.0f, false);
-    EXPECT_EQ(Mix(mix, 1), (std::vector<float>{1.0f, -1.0f})) << "clamped";
+    const auto out = Mix(mix, 1);
+    EXPECT_NEAR(out[0], VoiceMix::kCeiling, 1e-6f) << "limited, not clamped at full scale";
+    EXPECT_NEAR(out[1], -VoiceMix::kCeiling, 1e-6f);
+}
+
+// A shot: a 600 Hz tone of `peak` (of full scale) fading out over 0.3 s at 48 kHz, mono.
+std::shared_ptr<const PcmBuffer> Shot(float peak) {
+    auto pcm = std::make_shared<PcmBuffer>();
+    pcm->sampleRate = 48000;
+    pcm->channels = 1;
+    for (int i = 0; i < 14400; ++i) {
+        const double t = i / 48000.0;
+        const double value = peak * std::exp(-t * 12) * std::sin(2 * std::numbers::pi * 600 * t);
+        pcm->samples.push_back(static_cast<std::int16_t>(std::lround(value * 32767)));
+    }
+    return pcm;
+}
+
+float Peak(const std::vector<float>& samples) {
+    float peak = 0;
+    for (const float s : samples) {
+        peak = std::max(peak, std::fabs(s));
+    }
+    return peak;
+}
+
+TEST(VoiceMixTest, ABusyMixOfManyOverlappingShotsPeaksBelowFullScale) {
+    VoiceMix mix(48000, 2);
+    const auto shot = Shot(0.8f);
+    // Two seconds of a busy battle: a new shot every 25 ms at full volume, a dozen sounding at
+    // any time, whose plain sum reaches several times full scale.
+    std::vector<float> out;
+    for (int burst = 0; burst < 80; ++burst) {
+        mix.Start(static_cast<std::uint64_t>(100 + burst), shot, 1.0f, false);
+        const auto part = Mix(mix, 1200);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    EXPECT_GT(mix.Count(), 10u) << "the shots overlap";
+    EXPECT_LE(Peak(out), VoiceMix::kCeiling);
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](float s) { return std::fabs(s) >= 0.99f; }),
+              0)
+        << "samples at full scale";
+    EXPECT_GT(Peak(out), 0.8f) << "the busy mix still sounds loud";
+}
+
+TEST(VoiceMixTest, OneShotKeepsItsLoudnessAloneAndSoonAfterABusyMoment) {
+    const auto shot = Shot(0.8f);
+    VoiceMix alone(48000, 1);
+    alone.Start(1, shot, 1.0f, false);
+    const auto clean = Mix(alone, 14400);
+    for (std::size_t i = 0; i < clean.size(); i += 97) {
+        ASSERT_FLOAT_EQ(clean[i], shot->samples[i] / 32768.0f) << "sample " << i << " changed";
+    }
+
+    VoiceMix mix(48000, 1);
+    for (int i = 0; i < 20; ++i) {
+        mix.Start(static_cast<std::uint64_t>(i), shot, 1.0f, false);
+    }
+    Mix(mix, 480);  // twenty at once: the limiter holds the peak down
+    EXPECT_LT(mix.LimiterGain(), 0.5f);
+    Mix(mix, 14400 - 480 + 24000);  // their tails, then half a second of silence
+    mix.Start(99, shot, 1.0f, false);
+    EXPECT_NEAR(Peak(Mix(mix, 14400)), Peak(clean), 0.01f) << "the gain came back";
 }
 
 TEST(VoiceMixTest, AVoiceEndsAfterItsLengthAtTheOutputRate) {

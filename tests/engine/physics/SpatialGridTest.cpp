@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SpatialGridLayoutTest,
                                            Layout{"WithHugeRanges", 200, 5, 0.5f, 10},
                                            Layout{"Sparse", 40, 1000, 1, 0},
                                            Layout{"Single", 1, 1, 1, 0}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& layout) { return layout.param.name; });
 
 TEST(SpatialGridTest, EmptyAndNonFiniteInputsFindNothing) {
     SpatialGrid grid;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SafeFile.h"
 #include "engine/platform/ScopedPrefs.h"
@@ -150,6 +151,43 @@ TEST_F(PrefsStoreTest, SettingTheSameValueAgainDoesNotWrite) {
     EXPECT_TRUE(std::filesystem::exists(SafeFile::BackupOf(_file)));
 }
 
+// Opening the shop on a new day set about fifteen keys in one frame, each written and synced.
+TEST_F(PrefsStoreTest, WhileFramesRunTheChangesOfOneFrameAreWrittenOnceAtItsEnd) {
+    engine::Engine engine;
+    PrefsStore store(_file);
+    store.SetInt("day", 1);
+    engine.RunFrames(1, 1.0 / 60);
+    ASSERT_EQ(ReadRaw(_file).find("\"day\": {\"int\": 1}") != std::string::npos, true);
+    const std::string before = ReadRaw(_file);
+
+    for (int slot = 1; slot <= 15; ++slot) {
+        store.SetInt("ShopDailySlot" + std::to_string(slot), slot);
+    }
+    EXPECT_EQ(ReadRaw(_file), before) << "written before the frame ended";
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    engine.RunFrames(1, 1.0 / 60);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    PrefsStore reloaded(_file);
+    EXPECT_EQ(reloaded.Load(), PrefsStore::LoadStatus::Loaded);
+    EXPECT_EQ(reloaded.GetInt("ShopDailySlot15"), 15);
+    // One write: the previous copy is the file as it was before the frame, not a middle state.
+    EXPECT_EQ(ReadRaw(SafeFile::BackupOf(_file)), before);
+
+    engine.RunFrames(3, 1.0 / 60);  // nothing changed: nothing is written
+    EXPECT_EQ(ReadRaw(SafeFile::BackupOf(_file)), before);
+}
+
+TEST_F(PrefsStoreTest, ChangesStillWaitingAreWrittenWhenTheStoreGoes) {
+    {
+        engine::Engine engine;
+        PrefsStore store(_file);
+        store.SetInt("late", 7);
+    }
+    PrefsStore reloaded(_file);
+    EXPECT_EQ(reloaded.Load(), PrefsStore::LoadStatus::Loaded);
+    EXPECT_EQ(reloaded.GetInt("late"), 7);
+}
+
 class PrefsFloatTest : public PrefsStoreTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(PrefsFloatTest, FloatsReadBackBitExact) {
@@ -185,6 +223,9 @@ TEST_F(PrefsStoreTest, FileIsReadableSortedJsonInTheFormat) {
         R"({"format":1,"values":{"key":{"int":5},"other":{"float":0.5},"s":{"string":"x"},
             "tenth":{"float":0.1}}})");
     nlohmann::json written = nlohmann::json::parse(text);
+    ASSERT_TRUE(written["check"].is_string()) << text;
+    EXPECT_EQ(written["check"].get<std::string>().size(), 16u);
+    written.erase("check");
     // 0.1 reads back as the double nearest 0.1, which is not the float 0.1f widened.
     EXPECT_EQ(static_cast<float>(written["values"]["tenth"]["float"].get<double>()), 0.1f);
     written["values"]["tenth"]["float"] = 0.1;
@@ -329,8 +370,37 @@ INSTANTIATE_TEST_SUITE_P(
                    "32 bits"},
         DamageCase{"FloatAsText", R"({"format":1,"values":{"a":{"float":"0.5"}}})", "number"},
         DamageCase{"FloatTooBig", R"({"format":1,"values":{"a":{"float":1e39}}})", "range"},
+        DamageCase{"CheckDoesNotMatch",
+                   R"({"format":1,"check":"0123456789abcdef","values":{"a":{"int":1}}})",
+                   "\"check\""},
+        DamageCase{"NumberBeyondDouble", R"({"format":1,"values":{"a":{"float":1e400}}})",
+                   "not JSON"},
         DamageCase{"StringAsNumber", R"({"format":1,"values":{"a":{"string":3}}})", "string"}),
     [](const ::testing::TestParamInfo<DamageCase>& testInfo) { return testInfo.param.name; });
+
+// Stars live here: a changed digit must be found like a changed byte in a save file.
+TEST_F(PrefsStoreTest, AChangedStarCountIsFoundByTheCheck) {
+    {
+        PrefsStore store(_file);
+        store.SetString("STAGE_CLEAR", "0:1,");
+        store.SetString("STAGE_CLEAR", "0:2,");
+    }
+    std::string text = ReadRaw(_file);
+    ASSERT_NE(text.find("0:2,"), std::string::npos) << text;
+    text.replace(text.find("0:2,"), 4, "0:3,");
+    WriteRaw(_file, text);
+    ScopedLogCapture log;
+    PrefsStore store(_file);
+    EXPECT_EQ(store.Load(), PrefsStore::LoadStatus::RecoveredFromBackup);
+    EXPECT_EQ(store.GetString("STAGE_CLEAR"), "0:1,");
+}
+
+TEST_F(PrefsStoreTest, AFileFromBeforeTheCheckStillLoads) {
+    WriteRaw(_file, R"({"format":1,"values":{"STAGE_CLEAR":{"string":"0:3,"}}})");
+    PrefsStore store(_file);
+    EXPECT_EQ(store.Load(), PrefsStore::LoadStatus::Loaded);
+    EXPECT_EQ(store.GetString("STAGE_CLEAR"), "0:3,");
+}
 
 TEST_F(PrefsStoreTest, MissingFileWithBackupLoadsTheBackup) {
     {

@@ -34,6 +34,14 @@ TEST(ProgramOptionsTest, ReadsTheBattleOptions) {
     ASSERT_TRUE(options.has_value()) << error;
     EXPECT_EQ(options->stage, 3);
     EXPECT_TRUE(options->autoplay);
+    EXPECT_TRUE(options->deck.empty());
+    EXPECT_FALSE(options->tankLevel.has_value());
+
+    options = ProgramOptions::Parse(
+        {"--autoplay", "--stage", "20", "--deck", "12,13,6,7,10,11", "--tank-level", "4"}, error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_EQ(options->deck, (std::vector<int>{12, 13, 6, 7, 10, 11}));
+    EXPECT_EQ(options->tankLevel, 4);
 }
 
 TEST(ProgramOptionsTest, RefusesBadInputWithAMessage) {
@@ -54,6 +62,16 @@ TEST(ProgramOptionsTest, RefusesBadInputWithAMessage) {
          "--script plays its own journey: no --stage or --autoplay with it"},
         {{"--popup"}, "--popup needs a value"},
         {{"validate-data", "extra"}, "unknown option 'extra'"},
+        {{"--autoplay", "--stage", "1", "--deck", "1,,2"},
+         "--deck needs tank kinds separated by commas, such as 0,1,2,3,4,5, not '1,,2'"},
+        {{"--autoplay", "--stage", "1", "--deck", "1,2,"},
+         "--deck needs tank kinds separated by commas, such as 0,1,2,3,4,5, not '1,2,'"},
+        {{"--autoplay", "--stage", "1", "--deck", "-1"},
+         "--deck needs tank kinds separated by commas, such as 0,1,2,3,4,5, not '-1'"},
+        {{"--autoplay", "--stage", "1", "--tank-level", "0"},
+         "--tank-level needs a level of 1 or more, not '0'"},
+        {{"--stage", "1", "--tank-level", "3"},
+         "--deck and --tank-level choose the bot's tanks: they need --autoplay"},
     };
     for (const auto& c : cases) {
         std::string error;

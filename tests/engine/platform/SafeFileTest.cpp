@@ -2,8 +2,11 @@
 #include "engine/platform/SafeFile.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -104,14 +107,42 @@ class SafeFileFailureTest : public SafeFileTest {
     }
 };
 
+// Root writes into read-only folders through its permission-override capabilities; this
+// thread gives them up while the guard lives (capabilities are per thread), so the folder's
+// mode holds for root too. For other users it changes nothing.
+class ScopedNoPermissionOverride {
+  public:
+    ScopedNoPermissionOverride() {
+        if (::syscall(SYS_capget, &_header, _saved) != 0) {
+            return;
+        }
+        __user_cap_data_struct reduced[2] = {_saved[0], _saved[1]};
+        reduced[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+        _dropped = ::syscall(SYS_capset, &_header, reduced) == 0;
+    }
+    ~ScopedNoPermissionOverride() {
+        if (_dropped) {
+            (void)::syscall(SYS_capset, &_header, _saved);
+        }
+    }
+    ScopedNoPermissionOverride(const ScopedNoPermissionOverride&) = delete;
+    ScopedNoPermissionOverride& operator=(const ScopedNoPermissionOverride&) = delete;
+
+  private:
+    __user_cap_header_struct _header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct _saved[2]{};
+    bool _dropped = false;
+};
+
 TEST_F(SafeFileFailureTest, ReadOnlyFolder) {
     ASSERT_EQ(::chmod(_folder.Path().c_str(), 0500), 0);
-    // Root (and some containers) write into read-only folders anyway; then there is no test.
+    const ScopedNoPermissionOverride asPlainUser;
     const std::filesystem::path probe = _folder / "probe";
     if (FILE* opened = std::fopen(probe.c_str(), "w")) {
         std::fclose(opened);
         std::filesystem::remove(probe);
-        GTEST_SKIP() << "chmod 0500 does not stop this user from writing";
+        ::chmod(_folder.Path().c_str(), 0700);
+        FAIL() << "chmod 0500 does not stop this process from writing into the folder";
     }
     ScopedLogCapture log;
     EXPECT_FALSE(SafeFile::Write(_file, "new"));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AppLoop.h"
+#include "engine/app/AppLoop.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Window.h"

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/AppLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/AppLoop.h"
 #include "engine/platform/AppQuit.h"
+#include "engine/platform/Camera.h"
 #include "engine/platform/DisplayFit.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include "GlTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Camera.h"
+#include "engine/platform/Camera.h"
 #include "engine/render/ColorGrading.h"
 
 namespace engine::test {

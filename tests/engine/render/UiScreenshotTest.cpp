@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "UiDrawSupport.h"
-#include "engine/platform/AppLoop.h"
+#include "engine/app/AppLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/resources/TempAssetRoot.h"
 #include "engine/ui/RectMask.h"

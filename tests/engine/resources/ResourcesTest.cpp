@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -75,6 +78,12 @@ TEST_F(ResourcesFixtureTest, FirstRootHoldingTheResourceWins) {
     const auto layered = _resources.LoadText("Layer/Thing");
     ASSERT_NE(layered, nullptr);
     EXPECT_EQ(layered->File(), kFixtures / "first/Layer/Thing.json");
+}
+
+/// A real TrueType font: the loader checks fonts table by table.
+std::string SystemFont() {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(ResourcesRootsTest, AddRootSearchesAfterTheExistingRoots) {
@@ -158,7 +167,7 @@ TEST(ResourcesCacheTest, SecondLoadReturnsTheSameObjectUntilClearCache) {
     root.Write("Atlases/Tiny.json",
                R"({"image":"Tiny.png","sprites":[{"name":"a","x":0,"y":0,"w":2,"h":2}]})");
     root.Write("Sound/Beep.ogg", "OggS....");
-    root.Write("Fonts/Main.ttf", std::string("\0\1\0\0....", 8));
+    root.Write("Fonts/Main.ttf", SystemFont());
     Resources resources({root.Path()});
 
     const auto text = resources.LoadText("CSV/Table");
@@ -200,6 +209,30 @@ TEST(ResourcesCacheTest, FailedLoadsAreNotCached) {
     EXPECT_EQ(text->Text(), "now here\n");
 }
 
+// A bad atlas behind every button used to be read and logged thousands of times a journey.
+TEST(ResourcesCacheTest, AFileThatFailsIsReportedOnceAndNotReadAgainUntilClearCache) {
+    TempAssetRoot root;
+    root.Write("Atlases/CommonUIAtlas.png", "not a png at all");
+    root.Write("Atlases/CommonUIAtlas.json",
+               R"({"image":"CommonUIAtlas.png","sprites":[{"name":"a","x":0,"y":0,"w":2,"h":2}]})");
+    Resources resources({root.Path()});
+    {
+        ScopedLogCapture log;
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_EQ(resources.LoadAtlasSprite("CommonUIAtlas", "a"), nullptr);
+            EXPECT_EQ(resources.LoadSprite("Nowhere/Missing"), nullptr);
+        }
+        EXPECT_EQ(log.Lines().size(), 2u) << log.Text();
+        EXPECT_TRUE(log.Contains("CommonUIAtlas.png")) << log.Text();
+        EXPECT_TRUE(log.Contains("Nowhere/Missing")) << log.Text();
+    }
+    // Mended on disk, it is still the remembered failure until the cache is cleared.
+    root.WritePng("Atlases/CommonUIAtlas.png", 2, 2, 4, TempAssetRoot::Pattern(2, 2, 4));
+    EXPECT_EQ(resources.LoadAtlas("CommonUIAtlas"), nullptr);
+    resources.ClearCache();
+    EXPECT_NE(resources.LoadAtlasSprite("CommonUIAtlas", "a"), nullptr);
+}
+
 TEST_F(ResourcesFixtureTest, PathsLeavingTheRootsAreRefused) {
     // The first three would reach a real file outside the roots if they were not refused.
     const std::string absolute = (kFixtures / "outside/Secret").string();
@@ -228,7 +261,8 @@ TEST_F(ResourcesFixtureTest, EveryLoadRefusesEscapingPaths) {
     EXPECT_EQ(_resources.LoadAudioClip("../outside/Secret"), nullptr);
     EXPECT_EQ(_resources.LoadFont("../outside/Secret"), nullptr);
     EXPECT_FALSE(_resources.Exists("../outside/Secret"));
-    ASSERT_EQ(log.Lines().size(), 6u) << log.Text();
+    // The atlas refused once is a remembered failure: the sprite lookup through it is silent.
+    ASSERT_EQ(log.Lines().size(), 5u) << log.Text();
     for (const ScopedLogCapture::Line& line : log.Lines()) {
         EXPECT_NE(line.text.find("refused"), std::string::npos) << line.text;
     }
@@ -288,14 +322,20 @@ TEST(ResourcesBytesTest, FilesWithTheWrongHeaderAreRefusedNamingTheFile) {
     const auto badWav = root.Write("Sound/BadWav.wav", "RIFF1234AVI data");
     const auto badOgg = root.Write("Sound/BadOgg.ogg", "Ogg");
     const auto badFont = root.Write("Fonts/Bad.ttf", "<html>");
-    root.Write("Fonts/Main.ttf", std::string("\0\1\0\0glyphs", 10));
-    root.Write("Fonts/Other.otf", "OTTOglyphs");
+    root.Write("Fonts/Main.ttf", SystemFont());
+    root.Write("Fonts/Other.otf", SystemFont());
+    root.Write("Fonts/Cff.otf", "OTTOglyphs");  // outlines the text renderer cannot draw
     Resources resources({root.Path()});
 
     EXPECT_NE(resources.LoadFont("Fonts/Main"), nullptr);
     const auto other = resources.LoadFont("Fonts/Other");
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(std::string(other->Bytes().begin(), other->Bytes().end()), "OTTOglyphs");
+    EXPECT_EQ(std::string(other->Bytes().begin(), other->Bytes().end()), SystemFont());
+    {
+        ScopedLogCapture log;
+        EXPECT_EQ(resources.LoadFont("Fonts/Cff"), nullptr);
+        EXPECT_TRUE(log.Contains("Cff.otf")) << log.Text();
+    }
 
     const std::pair<fs::path, const char*> cases[] = {
         {badWav, "WAV"}, {badOgg, "Ogg"}, {badFont, "font"}};

@@ -68,7 +68,10 @@ constexpr const char* kTankHolder = R"({
   ]
 })";
 
-class ObjectTemplateTest : public test::EngineTest {};
+class ObjectTemplateTest : public test::EngineTest {
+  protected:
+    ObjectTemplateTest() { RegisterProbeComponent(); }
+};
 
 TEST_F(ObjectTemplateTest, InstanceHasTheFileValuesBeforeAwake) {
     auto holder = ObjectTemplate::Parse(kTankHolder, "TankHolder.json");

@@ -35,7 +35,10 @@ MB_REGISTER_COMPONENT(SceneProbe, [](ComponentFields<SceneProbe>& f) {
 
 class SceneLoaderTest : public test::EngineTest {
   protected:
-    SceneLoaderTest() { Resources::SetInstance(&resources); }
+    SceneLoaderTest() {
+        RegisterSceneProbeComponent();
+        Resources::SetInstance(&resources);
+    }
     ~SceneLoaderTest() override {
         engine.reset();
         Resources::SetInstance(nullptr);

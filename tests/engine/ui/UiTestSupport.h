@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/InputDriver.h"
+#include "engine/platform/Camera.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/InputDriver.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

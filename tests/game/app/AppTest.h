@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/InputDriver.h"
 #include "engine/audio/ScopedMixer.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/InputDriver.h"
 #include "engine/platform/ScopedPrefs.h"
 #include "engine/platform/TempFolder.h"
 #include "engine/resources/Resources.h"
@@ -31,6 +31,9 @@ namespace app_test {
 
 /// The popup class of the fixture templates "Popups/Popup_{Inven,Shop,Option,Quit}"; it writes
 /// "<kind>.open", "<kind>.close" and "<kind>.escape" into `journal`.
+/// Registers the test popup class (AppTest.cpp); the fixture calls it.
+void RegisterShellTestPopupComponent();
+
 class ShellTestPopup : public PopupBase {
   public:
     static inline std::vector<std::string>* journal = nullptr;
@@ -66,6 +69,7 @@ class AppTest : public engine::test::EngineTest {
         _sounds.Write("Sound/Effect/UI/ButtonClick.wav", engine::test::MakeSilence(800, 800));
         engine::Resources::SetInstance(&resources);
         engine::ObjectTemplate::ClearCache();
+        RegisterShellTestPopupComponent();
         ShellTestPopup::journal = &journal;
     }
     ~AppTest() override {

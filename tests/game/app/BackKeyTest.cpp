@@ -1,5 +1,6 @@
 // The device's back key in the headless game: on the world map it closes the top dialog or asks
-// to quit (passing over the inventory and shop pages); elsewhere it only closes the top popup.
+// to quit (passing over the inventory and shop pages); on the intro it closes the top popup or
+// asks to quit; in a battle it only closes the top popup.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -68,6 +69,14 @@ TEST_F(BackKeyTest, OnTheWorldMapADialogOverTheShopIsClosedAsAnEscape) {
 
 TEST_F(BackKeyTest, OnTheWorldMapWithNothingOpenItAsksToQuitAndBackAgainCloses) {
     InWorld();
+    EXPECT_EQ(Back(), (Journal{"Quit.open"}));
+    EXPECT_EQ(Back(), (Journal{"Quit.open", "Quit.escape"}));
+    EXPECT_FALSE(PopupController::instance->IsPopupOpen());
+}
+
+TEST_F(BackKeyTest, OnTheIntroItAsksToQuitAndBackAgainCloses) {
+    Boot();
+    journal.clear();
     EXPECT_EQ(Back(), (Journal{"Quit.open"}));
     EXPECT_EQ(Back(), (Journal{"Quit.open", "Quit.escape"}));
     EXPECT_FALSE(PopupController::instance->IsPopupOpen());

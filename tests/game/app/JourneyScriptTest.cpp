@@ -90,7 +90,16 @@ TEST(JourneyScriptTest, ABadFileNamesTheFileTheStepAndWhatIsWrong) {
 TEST(JourneyScriptTest, AMissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(JourneyScript::Load("/nonexistent/journey.json", error).has_value());
-    EXPECT_EQ(error, "journey '/nonexistent/journey.json': cannot be read");
+    EXPECT_EQ(error,
+              "journey '/nonexistent/journey.json': cannot be read: No such file or directory");
+}
+
+TEST(JourneyScriptTest, ADeviceOrEndlessFileIsRefusedAtOnce) {
+    // "--script /dev/zero" used to read without end.
+    std::string error;
+    EXPECT_FALSE(JourneyScript::Load("/dev/zero", error).has_value());
+    EXPECT_NE(error.find("/dev/zero"), std::string::npos) << error;
+    EXPECT_NE(error.find("device"), std::string::npos) << error;
 }
 
 TEST(JourneyScriptTest, TimesAreCalendarDatesWithOptionalSeconds) {

@@ -31,3 +31,22 @@ TEST(ProgramStartTest, AFirstHeadlessRunCreatesTheSavesAndPreferencesAndASecondR
 }
 
 }  // namespace
+
+namespace {
+
+// A start that changes no setting must leave prefs.json alone: rewriting it at every exit made
+// its backup a copy of it, so a damaged file had no older copy to fall back on.
+TEST(ProgramStartTest, AStartThatChangesNothingDoesNotRewriteThePreferences) {
+    engine::testing::TempFolder folder;
+    const std::filesystem::path data = folder.Path() / "player";
+    const std::string arguments = "--headless --frames 120 --data-dir '" + data.string() + "'";
+    ASSERT_EQ(RunProgram(arguments), 0);
+    ASSERT_EQ(RunProgram(arguments), 0);  // the second start may still fill in defaults
+    const auto before = std::filesystem::last_write_time(data / "prefs.json");
+    const bool hadBackup = std::filesystem::exists(data / "prefs.json.bak");
+    ASSERT_EQ(RunProgram(arguments), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(data / "prefs.json"), before);
+    EXPECT_EQ(std::filesystem::exists(data / "prefs.json.bak"), hadBackup);
+}
+
+}  // namespace

@@ -8,9 +8,9 @@
 #include "AppTest.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Camera.h"
 #include "engine/platform/DisplayRequests.h"
 #include "engine/platform/PrefsStore.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/app/LeaderboardController.h"
 #include "game/app/MainController.h"
@@ -181,7 +181,9 @@ TEST_F(SceneFlowTest, AWorldSceneThatDoesNotLoadLeavesTheIntroAsItWas) {
     EXPECT_TRUE(SceneOpen("IntroScene"));
     EXPECT_FALSE(Scenes().loading->ActiveSelf());
     EXPECT_EQ(Scenes().curScene, ConstValue::SCENENAME::IntroScene);
-    EXPECT_FALSE(Sound().bgm->IsPlaying());
+    // The intro's own music plays on; the world's never started.
+    ASSERT_NE(Sound().bgm->GetClip(), nullptr);
+    EXPECT_EQ(Sound().bgm->GetClip()->Name(), "Intro");
 }
 
 TEST_F(SceneFlowTest, PictureSettingsGradeTheCameraAndFollowItIntoTheNextScene) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/BaseController.h"
-#include "game/app/Singleton.h"
+#include "game/data/BaseController.h"
+#include "game/data/Singleton.h"
 #include "support/EngineTest.h"
 
 namespace {

@@ -2,11 +2,17 @@
 // play it, printing one result line that a seed and stage repeat exactly.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -81,6 +87,99 @@ TEST(AutoplayProgramTest, StageStartsABattleForFuelAndRefusesAStageThatDoesNotEx
 
     EXPECT_EQ(RunProgram("--headless --stage 999 --frames 10 --data-dir " + Quote(data)).status, 1);
     EXPECT_EQ(RunProgram("--headless --autoplay --stage 999 --data-dir " + Quote(data)).status, 1);
+}
+
+// Points the programs run from this test at a temporary folder of its own.
+class ScopedTempDir {
+  public:
+    explicit ScopedTempDir(const fs::path& folder) {
+        if (const char* held = std::getenv("TMPDIR")) {
+            _held = held;
+        }
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~ScopedTempDir() {
+        if (_held) {
+            ::setenv("TMPDIR", _held->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    ScopedTempDir(const ScopedTempDir&) = delete;
+    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+
+  private:
+    std::optional<std::string> _held;
+};
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(AutoplayProgramTest, AChosenDeckAndLevelPlayAgainAlikeAndLeaveNothingInTheTemporaryFolder) {
+    engine::testing::TempFolder folder;
+    const fs::path temp = folder.Path() / "temp";
+    fs::create_directories(temp);
+    const ScopedTempDir useTemp(temp);
+    const fs::path data = folder.Path() / "player";
+
+    // Laser, wind, rocket, ice, poison and satellite, none of them owned by a new player.
+    const std::string arguments =
+        "--headless --autoplay --stage 20 --seed 1 --deck 12,13,6,7,10,11"
+        " --tank-level 4 --data-dir " +
+        Quote(data);
+    const ProgramRun first = RunProgram(arguments);
+    ASSERT_EQ(first.status, 0);
+    const nlohmann::json line = nlohmann::json::parse(first.out, nullptr, false);
+    ASSERT_FALSE(line.is_discarded()) << first.out;
+    EXPECT_EQ(line["stage"], 20);
+    EXPECT_GT(line["kills"].get<int>(), 0);
+    EXPECT_EQ(RunProgram(arguments).out, first.out);
+    EXPECT_NE(RunProgram("--headless --autoplay --stage 20 --seed 1 --data-dir " + Quote(data)).out,
+              first.out)
+        << "the starter deck plays another battle";
+    EXPECT_TRUE(NamesIn(temp).empty());
+
+    // Refused loadouts name what is wrong and play nothing.
+    for (const char* loadout : {"--deck 12,13,6,7,10", "--deck 12,13,6,7,10,10",
+                                "--deck 1,2,3,4,5,99", "--tank-level 99"}) {
+        SCOPED_TRACE(loadout);
+        const ProgramRun refused =
+            RunProgram("--headless --autoplay --stage 1 --seed 1 " + std::string(loadout) +
+                           " --data-dir " + Quote(data),
+                       true);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.out.find("AutoplayRun: "), std::string::npos) << refused.out;
+    }
+    EXPECT_EQ(RunProgram("--headless --stage 1 --deck 1,2,3,4,5,6").status, 2)
+        << "a loadout is for the bot only";
+    EXPECT_TRUE(NamesIn(temp).empty());
+}
+
+TEST(AutoplayProgramTest, ABotRunSweepsTheCopiesOfRunsThatAreGoneAndKeepsThoseOfLiveOnes) {
+    engine::testing::TempFolder folder;
+    const fs::path temp = folder.Path() / "temp";
+    // No process can have an id past the kernel's limit of 2^22.
+    const fs::path crashed = temp / "merge-brigade-autoplay-4194305-77";
+    const fs::path running =
+        temp / ("merge-brigade-autoplay-" + std::to_string(::getpid()) + "-78");
+    const fs::path other = temp / "merge-brigade-other";
+    for (const fs::path& made : {crashed, running, other}) {
+        fs::create_directories(made);
+        std::ofstream(made / "BaseData.bin") << "x";
+    }
+    const ScopedTempDir useTemp(temp);
+    ASSERT_EQ(RunProgram("--headless --autoplay --stage 1 --seed 2 --data-dir " +
+                         Quote(folder.Path() / "player"))
+                  .status,
+              0);
+    EXPECT_EQ(NamesIn(temp),
+              (std::vector<std::string>{running.filename().string(), other.filename().string()}));
 }
 
 }  // namespace

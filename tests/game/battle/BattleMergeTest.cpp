@@ -52,6 +52,64 @@ TEST_F(BattleMergeTest, DraggingATankOntoAnEqualOneMergesThemAndTheHudCountsOneL
     EXPECT_FALSE(Grid().duplicateTank()->GetObject().ActiveSelf());
 }
 
+TEST_F(BattleMergeTest, WhileDraggingAnEqualTankShowsTheMergedTankOnlyUnderTheFinger) {
+    StartBattle();
+    auto [target, source] = BuyEqualPair();
+    ASSERT_NE(target, nullptr);
+    MyTank* survivor = TankIn(target);
+    const auto badge = [](const TankBlock* cell) {
+        return TextAt(cell->GetObject().Path() + "/MyTankParent/ClassBG/TankClass");
+    };
+    const auto frameShown = [](const TankBlock* cell) {
+        const auto* frame = cell->myTank()->GetTransform().Find("RankFrame");
+        return frame != nullptr && frame->GetObject().ActiveSelf();
+    };
+    ASSERT_EQ(badge(target), "1");
+    ASSERT_FALSE(frameShown(target));
+
+    // Over the equal tank, before the finger lifts: the next level's badge, look and range.
+    driver.Press(ScreenOf(source));
+    driver.DragTo(ScreenOf(target), 6);
+    Play();
+    EXPECT_EQ(Grid().previewTarget(), survivor);
+    EXPECT_EQ(badge(target), "2");
+    EXPECT_TRUE(frameShown(target));
+    EXPECT_EQ(survivor->tankinfo()->tankMergeLv, 0) << "only shown, not merged yet";
+
+    // Over an empty cell (or any tank it cannot merge with) nothing suggests a merge.
+    TankBlock* empty = nullptr;
+    for (TankBlock* cell : Grid().AllBlocks()) {
+        if (cell->tankblockState() == TankBlock::E_TANKBLOCK_STATE::E_EMPTY) {
+            empty = cell;
+            break;
+        }
+    }
+    ASSERT_NE(empty, nullptr);
+    driver.DragTo(ScreenOf(empty), 6);
+    Play();
+    EXPECT_EQ(Grid().previewTarget(), nullptr);
+    EXPECT_EQ(badge(target), "1");
+    EXPECT_FALSE(frameShown(target));
+    if (const auto other = DifferentPair()) {
+        const TankBlock* different = TankIn(other->first)->tankinfo()->tankBaseData.tankindex !=
+                                             survivor->tankinfo()->tankBaseData.tankindex
+                                         ? other->first
+                                         : other->second;
+        driver.DragTo(ScreenOf(different), 6);
+        Play();
+        EXPECT_EQ(Grid().previewTarget(), nullptr) << "a tank of another kind";
+    }
+
+    // Back over the equal tank and released: the merge happens as shown.
+    driver.DragTo(ScreenOf(target), 6);
+    driver.Release();
+    Play();
+    EXPECT_EQ(Grid().previewTarget(), nullptr);
+    EXPECT_EQ(survivor->tankinfo()->tankMergeLv, 1);
+    EXPECT_EQ(badge(target), "2");
+    EXPECT_TRUE(frameShown(target));
+}
+
 TEST_F(BattleMergeTest, ATapSelectsWithoutMoving) {
     StartBattle();
     BuyTank();

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/InputDriver.h"
 #include "engine/audio/ScopedMixer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FakeClock.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/InputDriver.h"
 #include "engine/platform/ScopedPrefs.h"
 #include "engine/platform/TempFolder.h"
 #include "engine/resources/Resources.h"

@@ -253,6 +253,24 @@ TEST_F(DropTest, EqualTanksMergeIntoTheTargetAndFreeTheSource) {
     EXPECT_FALSE(tanks->duplicateTank()->GetObject().ActiveSelf());
 }
 
+TEST_F(DropTest, AMergedOrReinforcedBuffTankGivesItsStrongerAuraToTanksAlreadyBesideIt) {
+    TankBaseData& shieldRow = *table.dic_TankBaseData.find(kShield);
+    shieldRow.Skill_Merge = 10;   // +10 % per merge level
+    shieldRow.Skill_PowerUp = 5;  // +5 % per reinforcement
+    MyTank* shield = Body(Place(kShield, 0, 0));
+    Place(kShield, 0, 1);
+    MyTank* cannon = Body(Place(kCannon, 1, 0));  // beside both
+    ASSERT_EQ(cannon->attackDamage(), 140);
+    Drop(Cell(0, 1), CellWorld(0, 0));
+    ASSERT_EQ(shield->tankClass(), 1);
+    EXPECT_EQ(cannon->dic_Buff.size(), 1u);
+    EXPECT_EQ(cannon->attackDamage(), 130) << "one buff tank left, at 20 % + 10 %";
+    game->reinforceValue().insert_or_assign(kShield, 1);
+    tanks->OnEventTankReinforce(kShield);
+    EXPECT_EQ(cannon->attackDamage(), 135);
+    EXPECT_EQ(cannon->dic_Buff.find(shield->tankinfo()->tankUniqIndex)->size(), 1u);
+}
+
 TEST_F(DropTest, AnotherKindAnotherLevelOrTheLastLevelPutsTheDraggedTankBack) {
     MyTankParent* dragged = Place(kCannon, 0, 0);
     Place(3, 1, 0);                               // another kind

@@ -1,4 +1,4 @@
-// The attack cycle and the special kinds: the interval's reset without a target, the speed
+// The attack cycle and the special kinds: a due shot waiting for a target, the speed
 // boost, buff tanks that never fire, the distance rule, the bow's count, mines laid without
 // enemies, tornadoes every Skill_First seconds, and the laser mover's run.
 #include <gtest/gtest.h>
@@ -54,14 +54,16 @@ class SpecialTankTest : public CombatField {
     std::vector<TankBaseData> rows;
 };
 
-TEST_F(SpecialTankTest, AnIntervalRunOutWithoutATargetStillStartsAgain) {
+TEST_F(SpecialTankTest, AShotThatFallsDueWithoutATargetGoesAsSoonAsOneIsFound) {
     Kind(BULLET_TYPE::NORMAL);
     PlaceKind();
-    Seconds(3.0);  // the timer ran out at 2.68 s with nothing in range
+    Seconds(3.0);  // the shot fell due at 2.68 s with nothing in range
     EnemyTank* enemy = Spawn(Local(0, 0) + Vec2{0, -300});
-    Seconds(2.2);  // 5.2 s: the next run-out is at 5.37 s
+    Seconds(0.4);  // not yet found: the search passes twice a second
     EXPECT_EQ(Lost(enemy), 0.0f);
-    Seconds(0.5);  // wind-up 0.1 s and a short flight
+    Seconds(0.6);  // found, wound up 0.1 s and a short flight, well before another interval
+    EXPECT_EQ(Lost(enemy), 100.0f);
+    Seconds(1.0);  // the next interval counts from that shot
     EXPECT_EQ(Lost(enemy), 100.0f);
 }
 
@@ -158,6 +160,43 @@ TEST_F(SpecialTankTest, TheBowAddsItsSkillPerShotAtOneTargetUpToFour) {
     }
     // 100 plus trunc(7.5 n) for n = 0, 1, 2, 3, 4, 4.
     EXPECT_EQ(shots, (std::vector<float>{100, 107, 115, 122, 130, 130}));
+}
+
+TEST_F(SpecialTankTest, ALockedBowKeepsAnEnemyWalkingAlongTheEdgeOfItsRange) {
+    // The enemy's centre stays 30 units past the 400-unit circle while its box overlaps it, the
+    // way it was found: the lock holds, every shot goes at the interval and the count grows.
+    TankBaseData& row = Kind(BULLET_TYPE::REPEAT_ATTACK, "Bow Tank");
+    row.Skill_First = 7.5f;
+    row.SearchingTarget = SERCHING_TARGET::ONE_TARGET;
+    auto* bow = dynamic_cast<BowTank*>(PlaceKind());
+    ASSERT_NE(bow, nullptr);
+    const Vec2 cell = Local(0, 0);
+    constexpr float kEdgeWalk = 430;
+    const auto along = [&](double seconds) {
+        const auto angle = static_cast<float>(-1.2 + 0.1 * seconds);  // 0.1 rad/s, 43 units/s
+        return cell + Vec2{std::cos(angle), std::sin(angle)} * kEdgeWalk;
+    };
+    EnemyTank* enemy = Spawn(along(0));
+    double clock = 0;
+    const auto walk = [&](double seconds) {
+        for (int frame = static_cast<int>(seconds * 64.0 + 0.5); frame > 0; --frame) {
+            clock += kFrameStep;
+            MoveTo(enemy, along(clock));
+            Frames(1);
+        }
+    };
+    std::vector<float> shots;
+    float before = 0;
+    walk(1.5);
+    ASSERT_EQ(bow->targetTank(), enemy);
+    for (int shot = 0; shot < 6; ++shot) {
+        walk(kInterval);
+        shots.push_back(Lost(enemy) - before);
+        before = Lost(enemy);
+        EXPECT_EQ(bow->targetTank(), enemy);
+    }
+    EXPECT_EQ(shots, (std::vector<float>{100, 107, 115, 122, 130, 130}));
+    EXPECT_GT(bow->tankRange()->nowDistanceToTarget, 400.0f);
 }
 
 TEST_F(SpecialTankTest, TheBowKeepsItsCountAcrossADirectSwitchAndLosesItWithoutATarget) {

@@ -3,8 +3,8 @@
 // release hands the drop to the grid.
 #include <gtest/gtest.h>
 
+#include "engine/app/InputDriver.h"
 #include "engine/physics/BoxArea.h"
-#include "engine/platform/InputDriver.h"
 #include "engine/ui/Image.h"
 #include "game/combat/CombatField.h"
 

@@ -1,7 +1,8 @@
 // Target search: the four selection rules with their ties and the flying rules, the lock-on
-// watch at its distance edge, and a dead target's replacement.
+// watch at the edge of its circle, and a dead target's replacement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/physics/BoxArea.h"
@@ -123,21 +124,24 @@ class LockOnTest : public TankRangeTest {
     std::vector<EnemyTank*> told;
 };
 
-TEST_F(LockOnTest, ALockedTargetAtTheEdgeStaysAndAHairBeyondIsDroppedAndSearchedAgain) {
+TEST_F(LockOnTest, ALockedTargetStaysWhileItsBoxTouchesTheCircleAndIsDroppedOnceItLeaves) {
+    // Kept by the test that found it: the 110 x 120 box touching the 400-unit circle.
     EnemyTank* enemy = Spawn(cell + Vec2{0, -300});
     range->SearchTarget();
     ASSERT_EQ(told, (std::vector<EnemyTank*>{enemy}));
-    EXPECT_EQ(range->maxDistancetoTarget, 400.0f);
     MoveTo(enemy, cell + Vec2{0, -400});
     Seconds(1.5);
     EXPECT_EQ(told.size(), 1u);
     EXPECT_FLOAT_EQ(range->nowDistanceToTarget, 400.0f);
-    // Still overlapping the circle, so the search that starts at once finds it again.
-    MoveTo(enemy, cell + Vec2{0, -400.5f});
+    MoveTo(enemy, cell + Vec2{0, -455});  // centre past the edge, box still across it
+    Seconds(1.5);
+    EXPECT_EQ(told.size(), 1u) << "no drop and no new lock at the edge";
+    EXPECT_FLOAT_EQ(range->nowDistanceToTarget, 455.0f);
+    MoveTo(enemy, cell + Vec2{0, -461});  // the box's top edge 1 unit clear of the circle
     Seconds(0.5);
-    ASSERT_GE(told.size(), 3u);
+    ASSERT_GE(told.size(), 2u);
     EXPECT_EQ(told[1], nullptr);
-    EXPECT_EQ(told[2], enemy);
+    EXPECT_EQ(std::count(told.begin(), told.end(), enemy), 1) << "not found again either";
 }
 
 TEST_F(LockOnTest, ADeadTargetIsDroppedAndAnotherChosen) {

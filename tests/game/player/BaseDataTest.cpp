@@ -174,6 +174,39 @@ INSTANTIATE_TEST_SUITE_P(
                       Regeneration{"NotAWholeInterval", 20, 359, 20, 359}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+TEST_F(BaseDataTest, AtTheIntervalsEdgeEachIntervalIsCountedOnceAndNoTickIsLost) {
+    // The clock's ticks are far beyond what a double holds exactly; one tick short of the
+    // interval must earn nothing, and a whole interval one unit, once.
+    constexpr engine::Ticks kInterval = 360 * kSecond;
+    HoldFuel(10);
+    const engine::Ticks last = clock.Now() - kInterval + 1;
+    data->fuelLastChargeTime = last;
+    data->fuelLastChargeTimeValue.Set(last, false);
+    data->ChargeFuelByTime();
+    EXPECT_EQ(data->curFuel, 10);
+    EXPECT_EQ(data->fuelLastChargeTime, last);
+
+    clock.Set(clock.Now() + 1);  // exactly one interval
+    data->ChargeFuelByTime();
+    EXPECT_EQ(data->curFuel, 11);
+    EXPECT_EQ(data->fuelLastChargeTime, clock.Now());
+    data->ChargeFuelByTime();
+    EXPECT_EQ(data->curFuel, 11) << "the same interval is not counted again";
+
+    // Two intervals and 7 ticks: the 7 ticks stay on the clock, exactly.
+    clock.Set(clock.Now() + 2 * kInterval + 7);
+    data->ChargeFuelByTime();
+    EXPECT_EQ(data->curFuel, 13);
+    EXPECT_EQ(data->fuelLastChargeTime, clock.Now() - 7);
+    clock.Set(clock.Now() + kInterval - 8);
+    data->ChargeFuelByTime();
+    EXPECT_EQ(data->curFuel, 13);
+    clock.Set(clock.Now() + 1);
+    data->ChargeFuelByTime();
+    EXPECT_EQ(data->curFuel, 14);
+    EXPECT_EQ(data->fuelLastChargeTime, clock.Now());
+}
+
 TEST_F(BaseDataTest, TheFuelClockMovesOnlyWhenAWholeIntervalHasPassed) {
     ClockAgo(359);
     const engine::Ticks held = data->fuelLastChargeTime;

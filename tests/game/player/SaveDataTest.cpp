@@ -1,9 +1,11 @@
 // SaveData start-up: first-run files and their read-back, versions, and what happens to
 // damaged files and failed writes.
 #include "game/player/SaveData.h"
+#include "game/player/SaveNotices.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -106,10 +108,10 @@ TEST_F(SaveDataTest, EveryChangeIsOnDiskAtOnce) {
     EXPECT_EQ(SaveData::shopData->shopAdsResetTime, engine::Clock::AddHours(kStart, 12));
 }
 
-TEST_F(SaveDataTest, AnotherVersionIsOverwrittenAndSavedWithTheOtherFieldsKept) {
-    Put("BaseData.bin", "{\"version\":7,\"curGem\":42,\"unknown\":1}");
+TEST_F(SaveDataTest, AnOlderVersionIsOverwrittenAndSavedWithTheOtherFieldsKept) {
+    Put("BaseData.bin", "{\"version\":0,\"curGem\":42,\"unknown\":1}");
     Put("ShopData.bin", "{\"version\":0,\"shopGemAdsRemainCount\":1}");
-    Put("InvenData.bin", "version-3_inventotal-0_decktotal-1_key-0_value-2");
+    Put("InvenData.bin", "version-0_inventotal-0_decktotal-1_key-0_value-2");
     Start();
     EXPECT_EQ(SaveData::baseData->version, 1);
     EXPECT_EQ(SaveData::baseData->curGem, 42);
@@ -121,6 +123,26 @@ TEST_F(SaveDataTest, AnotherVersionIsOverwrittenAndSavedWithTheOtherFieldsKept) 
     EXPECT_NE(TextOf("ShopData.bin").find("\"version\":1,"), std::string::npos);
     // Kinds that the file lacks are not in the loaded inventory.
     EXPECT_EQ(SaveData::invenData->GetInvenData(0), nullptr);
+}
+
+// A newer game may have stored fields this one does not know: rewriting its saves as version 1
+// dropped them without a word.
+TEST_F(SaveDataTest, ANewerVersionIsLeftUntouchedAndThePlayerIsTold) {
+    Put("BaseData.bin", "{\"version\":7,\"curGem\":42,\"unknown\":1}");
+    Put("InvenData.bin", "version-3_inventotal-0_decktotal-1_key-0_value-2");
+    const std::string base = RawOf("BaseData.bin");
+    const std::string inven = RawOf("InvenData.bin");
+    SaveNotices::Clear();
+    engine::ScopedLogCapture log;
+    Start();
+    EXPECT_TRUE(SaveData::SavesAreNewer());
+    EXPECT_EQ(SaveData::baseData->curGem, 42);
+    ASSERT_TRUE(SaveData::baseData->SetGem(-2));  // played on, but not written
+    EXPECT_EQ(RawOf("BaseData.bin"), base);
+    EXPECT_EQ(RawOf("InvenData.bin"), inven);
+    EXPECT_FALSE(std::filesystem::exists(File("ShopData.bin")));
+    EXPECT_EQ(SaveNotices::Take(), std::string(SaveNotices::kNewerVersion));
+    EXPECT_TRUE(log.Contains("newer version")) << log.Text();
 }
 
 // What start-up finds for "/BaseData.bin" and its previous copy, and what it must make of it.
@@ -235,6 +257,7 @@ TEST_F(SaveDataTest, TimesOutsideTheCalendarAreClampedWhenRead) {
 // A file size limit makes the write fail part way, as a full disk would.
 TEST_F(SaveDataTest, AFailedWriteIsLoggedAndLeavesFileAndRecordAsTheyWere) {
     Start();
+    SaveNotices::Clear();
     const std::string before = RawOf("BaseData.bin");
     rlimit previous{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -255,6 +278,7 @@ TEST_F(SaveDataTest, AFailedWriteIsLoggedAndLeavesFileAndRecordAsTheyWere) {
 
     EXPECT_TRUE(paid);
     EXPECT_FALSE(saved);
+    EXPECT_EQ(SaveNotices::Take(), std::string(SaveNotices::kWriteFailed)) << "the player is told";
     EXPECT_EQ(RawOf("BaseData.bin"), before);
     EXPECT_EQ(SaveData::baseData->curGold, 99900);
     // The next write that works carries the change.
@@ -282,3 +306,17 @@ TEST_F(SaveDataTest, SavingWithoutARunningSaveDataIsRefusedAndLogged) {
 }
 
 }  // namespace
+
+// A FIFO or a link to /dev/zero in the folder used to hang the start for good.
+TEST_F(SaveDataTest, AFifoOrADeviceLinkInPlaceOfARecordIsKeptAsideAndTheGameStarts) {
+    ASSERT_EQ(::mkfifo(File("BaseData.bin").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", File("ShopData.bin"));
+    engine::ScopedLogCapture log;
+    Start();
+    EXPECT_EQ(SaveData::baseData->curGold, 100000);
+    EXPECT_EQ(SaveData::shopData->shopGemAdsRemainCount, 3);
+    EXPECT_EQ(KeptAside(folder.Path(), "BaseData.bin").size(), 1u);
+    EXPECT_EQ(KeptAside(folder.Path(), "ShopData.bin").size(), 1u);
+    EXPECT_TRUE(log.Contains("FIFO")) << log.Text();
+    EXPECT_EQ(TextOf("BaseData.bin"), FirstRunBaseText());
+}

@@ -2,6 +2,7 @@
 // scrolling from five lines, reuse of its slots, and the callback after it closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/data/ConstValue.h"
@@ -52,6 +54,11 @@ class CommonRewardTest : public ScreensTest {
         return slot->GetTransform().Find("icon")->GetObject().GetComponent<engine::Image>();
     }
     static BaseData& Base() { return *SaveData::baseData; }
+    /// The longest side of the icon as shown, canvas units.
+    static float ShownSize(engine::Image* icon) {
+        const engine::Vec2 size = engine::LayoutRect::Of(icon->GetObject())->Size();
+        return std::max(size.x, size.y) * icon->GetTransform().LocalScale().x;
+    }
 };
 
 TEST_F(CommonRewardTest, EachKindOfLineShowsItsIconAndAmountAndIsCreditedUnlessAResult) {
@@ -62,7 +69,9 @@ TEST_F(CommonRewardTest, EachKindOfLineShowsItsIconAndAmountAndIsCreditedUnlessA
     } cases[] = {
         {{Item::GOLD, -1, 1000000}, "1000k", "common_icon_gold"},
         {{Item::REDJAM, -1, 1000000}, "1,000,000", "common_icon_gem"},
-        {{Item::PIECE, 4, 1200}, "1,200", "common_icon_piece_tank5"},
+        {{Item::PIECE, 4, 1200},
+         "Shield Tank  x1,200",
+         "common_icon_piece_tank5"},  // names its tank
         {{Item::FUEL, -1, 60}, "60", "common_icon_oil"},
     };
     for (bool isResult : {true, false}) {
@@ -82,7 +91,7 @@ TEST_F(CommonRewardTest, EachKindOfLineShowsItsIconAndAmountAndIsCreditedUnlessA
             EXPECT_EQ(CountOf(slot), cases[i].count) << i;
             ASSERT_NE(IconOf(slot)->GetSprite(), nullptr);
             EXPECT_EQ(IconOf(slot)->GetSprite()->Name(), cases[i].sprite) << i;
-            EXPECT_FLOAT_EQ(IconOf(slot)->GetTransform().LocalScale().x, 0.5f) << i;
+            EXPECT_FLOAT_EQ(ShownSize(IconOf(slot)), Popup_CommonReward::kIconBox) << i;
         }
         const int paid = isResult ? 0 : 1;
         EXPECT_EQ(Base().curGold, gold + paid * 1000000) << "result " << isResult;
@@ -101,7 +110,7 @@ TEST_F(CommonRewardTest, ATankLineMakesTheKindOwnedAndShowsItsPictureLarger) {
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(SaveData::invenData->GetInvenData(9)->isGain);
     engine::Image* icon = IconOf(popup->rewardSlots().at(0));
-    EXPECT_FLOAT_EQ(icon->GetTransform().LocalScale().x, 0.7f);
+    EXPECT_FLOAT_EQ(ShownSize(icon), Popup_CommonReward::kTankIconBox);
     ASSERT_NE(icon->GetSprite(), nullptr);
     EXPECT_EQ(icon->GetSprite()->Name(),
               TableController::instance->dataTable->GetTankData(9)->imageStr);

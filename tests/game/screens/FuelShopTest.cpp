@@ -54,6 +54,15 @@ TEST_F(FuelShopTest, ThirtyFuelForAHundredGems) {
         EXPECT_EQ(TextAt(kPanel + "GemCard/text_gem_chargeCount"), "X30");
         ASSERT_TRUE(tapper.TapOn(kPanel + "GemCard/buyGem"));
         tapper.Run();
+        if (c.gems >= 100) {
+            // Nothing is paid before the player says yes.
+            EXPECT_EQ(TextAt("PopupCanvas/Popup_Common/Panel/text_contents"),
+                      "Buy 30 fuel for 100 gems?");
+            EXPECT_EQ(Wallet().curGem, c.gems);
+            ASSERT_TRUE(tapper.TapOn("PopupCanvas/Popup_Common/Panel/yes"));
+            tapper.Run();
+            Frames(2);  // the purchase follows once the question has closed
+        }
         EXPECT_EQ(Wallet().curFuel, c.fuelAfter);
         EXPECT_EQ(Wallet().curGem, c.gemsAfter);
         EXPECT_EQ(WarningText(), c.warning);

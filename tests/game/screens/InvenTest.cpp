@@ -162,6 +162,7 @@ TEST_F(InvenTest, SkillTextsCarryTheSkillFiguresOfTheTanksLevel) {
 
 struct Refusal {
     const char* what;
+    int tank;
     int pieces;
     std::int64_t gold;
     const char* warning;
@@ -170,22 +171,26 @@ struct Refusal {
 class InvenRefusalTest : public InvenTest, public ::testing::WithParamInterface<Refusal> {};
 
 // Level 2 costs 3 pieces and 2000 gold.
-INSTANTIATE_TEST_SUITE_P(Lacking, InvenRefusalTest,
-                         ::testing::Values(Refusal{"Pieces", 2, 100000, "Not enough tank pieces."},
-                                           Refusal{"Gold", 3, 1999, "You can't afford that yet."}),
-                         [](const auto& param) { return std::string(param.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Lacking, InvenRefusalTest,
+    ::testing::Values(Refusal{"Pieces", 1, 2, 100000, "Not enough tank pieces."},
+                      Refusal{"Gold", 1, 3, 1999, "You can't afford that yet."},
+                      Refusal{"NotOwned", 9, 3, 100000, "You don't own this tank yet."}),
+    [](const auto& param) { return std::string(param.param.what); });
 
 TEST_P(InvenRefusalTest, ALevelUpThatCannotBePaidIsRefusedWithAWarning) {
     const Refusal c = GetParam();
     OpenPage([&c] {
-        Inven().GainTankPiece(1, c.pieces);
+        Inven().GainTankPiece(c.tank, c.pieces);
         SetGold(c.gold);
     });
-    ASSERT_TRUE(Tap(ListSlot(1)));
+    ASSERT_TRUE(Tap(ListSlot(c.tank)));
+    EXPECT_EQ(SpriteAt(kInfo + "LevelUp"), "common_button_darkgray_square")
+        << "it looks unpressable before the tap";
     ASSERT_TRUE(Tap(kInfo + "LevelUp"));
     EXPECT_EQ(Warning(), c.warning);
-    EXPECT_EQ(Entry(1).level, 1);
-    EXPECT_EQ(Entry(1).remainPiece, c.pieces);
+    EXPECT_EQ(Entry(c.tank).level, 1);
+    EXPECT_EQ(Entry(c.tank).remainPiece, c.pieces);
     EXPECT_EQ(SaveData::baseData->curGold, c.gold);
     EXPECT_FALSE(ActiveAt(kPage + "LevelUpResult"));
     EXPECT_TRUE(ActiveAt(kPage + "Info"));
@@ -197,6 +202,7 @@ TEST_F(InvenTest, ALevelUpTakesPiecesAndGoldAndShowsTheResult) {
         SetGold(5000);
     });
     ASSERT_TRUE(Tap(ListSlot(1)));
+    EXPECT_EQ(SpriteAt(kInfo + "LevelUp"), "common_button_green_square2");
     ASSERT_TRUE(Tap(kInfo + "LevelUp"));
     EXPECT_EQ(Warning(), "<none>");
     EXPECT_EQ(Entry(1).level, 2);
@@ -351,8 +357,12 @@ TEST_F(InvenTest, AnotherDeckTabShowsThatDeckAndStaysShownOnReopening) {
         EXPECT_FALSE(ActiveAt(DeckSlot(position) + "/Level")) << position;
     }
     EXPECT_FALSE(ActiveAt(ListSlot(0) + "/DeckIn"));
+    EXPECT_EQ(TextAt(kPage + "Deck/EmptyHint/Text"),
+              "This deck is empty. Tap a tank below to add it.");
+    EXPECT_TRUE(ActiveAt(kPage + "Deck/EmptyHint")) << "an empty deck says what to do";
     ASSERT_TRUE(Tap(ListSlot(4)));
     ASSERT_TRUE(Tap(kInfo + "DeckInOut"));
+    EXPECT_FALSE(ActiveAt(kPage + "Deck/EmptyHint"));
     EXPECT_EQ(Deck(1), (std::vector<int>{4}));
     EXPECT_EQ(Deck(0).size(), 6u);
     EXPECT_TRUE(ActiveAt(ListSlot(4) + "/DeckIn"));

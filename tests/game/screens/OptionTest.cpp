@@ -7,13 +7,15 @@
 #include "ScreensTest.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
+#include "engine/platform/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/app/SceneController.h"
 #include "game/app/SoundController.h"
 #include "game/player/PlayerPrefsData.h"
 #include "game/screens/Popup_Option.h"
+#include "game/ui/PopupController.h"
 
 namespace screens_test {
 namespace {
@@ -132,6 +134,19 @@ TEST_F(OptionTest, PictureSlidersGradeTheCameraAtOnceAndAreStoredOnClose) {
     ASSERT_TRUE(Tap("PopupCanvas/Popup_Option/Panel/close"));
     EXPECT_NEAR(StoredFloat(ePlayerPrefsData::Contrast), 2.0f, 0.02f);
     EXPECT_FLOAT_EQ(StoredFloat(ePlayerPrefsData::Saturation), 0.0f);
+}
+
+TEST_F(OptionTest, TheScreenBehindIsDimmedLightlyWhileThePictureIsAdjusted) {
+    EnterWorld();
+    auto* dim = PopupController::instance->Block()->GetComponent<engine::Image>();
+    ASSERT_NE(dim, nullptr);
+    const float usual = dim->GetColor().a;
+    ASSERT_GT(usual, 0.5f);
+    ASSERT_NE(OpenOptions(), nullptr);
+    // Strong contrast pushes a dark dim to black; a light one keeps the picture to judge.
+    EXPECT_FLOAT_EQ(dim->GetColor().a, Popup_Option::kPictureDim);
+    ASSERT_TRUE(Tap("PopupCanvas/Popup_Option/Panel/close"));
+    EXPECT_FLOAT_EQ(dim->GetColor().a, usual) << "other popups dim as before";
 }
 
 TEST_F(OptionTest, TheBaseButtonsPutThePictureBack) {

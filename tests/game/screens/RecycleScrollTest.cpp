@@ -50,6 +50,7 @@ constexpr float kView = 1920;
 
 class RecycleScrollTest : public engine::test::EngineTest {
   protected:
+    RecycleScrollTest() { RegisterRecycleTestCellComponent(); }
     /// A scroll view with a 1080 x `kView` viewport and a list of `sizes` in `dir`.
     RecycleScroll* Build(std::vector<float> sizes, Dir dir = Dir::Vertical_FirstBottom,
                          float gap = 0, float cellHeight = 2560) {

@@ -280,10 +280,36 @@ TEST_F(ShopTest, GoldPacksCostTheirGems) {
         EXPECT_EQ(TextAt(kPage + "Gold/GoldPack3/buy/text_goldPrice"), "400");
         ASSERT_TRUE(tapper.TapOn(kPage + "Gold/GoldPack1/buy"));
         tapper.Run();
+        if (c.bought) {
+            // Nothing is paid before the player says yes.
+            EXPECT_EQ(TextAt("PopupCanvas/Popup_Common/Panel/text_contents"),
+                      "Buy 50,000 Gold for 50 gems?");
+            EXPECT_EQ(SaveData::baseData->curGem, c.gems);
+            ASSERT_TRUE(tapper.TapOn("PopupCanvas/Popup_Common/Panel/yes"));
+            tapper.Run();
+            Frames(2);  // the purchase follows once the question has closed
+        } else {
+            EXPECT_FALSE(ActiveAt("PopupCanvas/Popup_Common")) << "no question without the gems";
+        }
         EXPECT_EQ(SaveData::baseData->curGem, c.bought ? 0 : c.gems);
         EXPECT_EQ(WarningText(), c.bought ? "" : "You can't afford that yet.");
         EXPECT_EQ(SaveData::baseData->curGold, c.bought ? gold + 50000 : gold);
     }
+}
+
+TEST_F(ShopTest, SayingNoToAGoldPackKeepsTheGems) {
+    BootWith([](BaseData& wallet) { wallet.curGem = 500; });
+    const std::int64_t gold = SaveData::baseData->curGold;
+    ASSERT_NE(OpenShop(), nullptr);
+    ASSERT_TRUE(driver.TapOn(kPage + "Gold/GoldPack3/buy"));
+    Play();
+    EXPECT_EQ(TextAt("PopupCanvas/Popup_Common/Panel/text_contents"),
+              "Buy 550,000 Gold for 400 gems?");
+    ASSERT_TRUE(driver.TapOn("PopupCanvas/Popup_Common/Panel/no"));
+    Play();
+    EXPECT_FALSE(ActiveAt("PopupCanvas/Popup_Common"));
+    EXPECT_EQ(SaveData::baseData->curGem, 500);
+    EXPECT_EQ(SaveData::baseData->curGold, gold);
 }
 
 TEST_F(ShopTest, FreeGemsThreeTimesADayFifteenMinutesApart) {

@@ -15,6 +15,7 @@
 #include "engine/resources/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/app/MainController.h"
@@ -70,6 +71,7 @@ std::string SpriteOf(const engine::Image* image) {
 class StageTest : public ScreensTest {
   protected:
     StageTest() {
+        RegisterStageTestShopStandInComponent();
         std::filesystem::create_directories(_extra.Path() / "Popups");
         engine::testing::WriteRaw(
             _extra.Path() / "Popups" / "Popup_FuelShop.json",
@@ -331,7 +333,7 @@ struct RewardCase {
     bool isResult;
     std::string text;
     std::string sprite;  // "<tank>": the sprite of the tank's row
-    float scale;
+    float size;          // the icon's longest side as shown
     bool complete;
     int stars;  // badge stars shown; 0: no badge
 };
@@ -364,8 +366,11 @@ TEST_P(StageRewardSlotTest, ShowsTheRewardsKindAmountAndStars) {
     EXPECT_EQ(SpriteOf(slot->rewardImg), sprite);
     EXPECT_TRUE(slot->rewardImg->Enabled());
     EXPECT_FALSE(slot->goNone->ActiveSelf());
-    EXPECT_FLOAT_EQ(slot->rewardImg->GetTransform().LocalScale().x, c.scale);
-    EXPECT_FLOAT_EQ(slot->rewardImg->GetTransform().LocalScale().y, c.scale);
+    const engine::Vec2 native = engine::LayoutRect::Of(slot->rewardImg->GetObject())->Size();
+    EXPECT_FLOAT_EQ(std::max(native.x, native.y) * slot->rewardImg->GetTransform().LocalScale().x,
+                    c.size);
+    EXPECT_FLOAT_EQ(slot->rewardImg->GetTransform().LocalScale().y,
+                    slot->rewardImg->GetTransform().LocalScale().x);
     EXPECT_EQ(slot->goComplete->ActiveSelf(), c.complete);
     EXPECT_EQ(slot->goStarReward->ActiveSelf(), c.stars > 0);
     if (c.stars > 0) {
@@ -384,67 +389,80 @@ TEST_P(StageRewardSlotTest, ShowsTheRewardsKindAmountAndStars) {
 }
 
 using IT = ConstValue::ITEM_TYPE;
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, StageRewardSlotTest,
-    ::testing::Values(
-        RewardCase{"GoldShortened",
-                   {IT::GOLD, -1, 12345, 0, -1},
-                   -1,
-                   false,
-                   "12k",
-                   "common_icon_gold",
-                   0.9f,
-                   false,
-                   0},
-        RewardCase{"FirstStarGoldEarned",
-                   {IT::GOLD, -1, 2000, 0, 0},
-                   1,
-                   false,
-                   "2000",
-                   "common_icon_gold",
-                   0.9f,
-                   true,
-                   1},
-        RewardCase{"SecondStarGemsNotYet",
-                   {IT::REDJAM, -1, 10, 0, 1},
-                   1,
-                   false,
-                   "10",
-                   "common_icon_gem",
-                   0.9f,
-                   false,
-                   2},
-        RewardCase{"PieceRange",
-                   {IT::PIECE, 2, 1, 3, 2},
-                   2,
-                   false,
-                   "1~3",
-                   "common_icon_piece_tank3",
-                   0.9f,
-                   false,
-                   3},
-        RewardCase{"PieceSingle",
-                   {IT::PIECE, 0, 2, 2, -1},
-                   3,
-                   true,
-                   "2",
-                   "common_icon_piece_tank1",
-                   0.6f,
-                   false,
-                   0},
-        RewardCase{"FuelInResult",
-                   {IT::FUEL, -1, 5, 5, -1},
-                   -1,
-                   true,
-                   "5",
-                   "common_icon_oil",
-                   0.6f,
-                   false,
-                   0},
-        RewardCase{
-            "TankThirdStarEarned", {IT::TANK, 1, 1, 0, 2}, 3, false, "1", "<tank>", 1.2f, true, 3},
-        RewardCase{"TankInResult", {IT::TANK, 1, 1, 0, 2}, 3, true, "1", "<tank>", 0.8f, true, 3}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, StageRewardSlotTest,
+                         ::testing::Values(RewardCase{"GoldShortened",
+                                                      {IT::GOLD, -1, 12345, 0, -1},
+                                                      -1,
+                                                      false,
+                                                      "12k",
+                                                      "common_icon_gold",
+                                                      StageRewardItem::kIconBox,
+                                                      false,
+                                                      0},
+                                           RewardCase{"FirstStarGoldEarned",
+                                                      {IT::GOLD, -1, 2000, 0, 0},
+                                                      1,
+                                                      false,
+                                                      "2000",
+                                                      "common_icon_gold",
+                                                      StageRewardItem::kIconBox,
+                                                      true,
+                                                      1},
+                                           RewardCase{"SecondStarGemsNotYet",
+                                                      {IT::REDJAM, -1, 10, 0, 1},
+                                                      1,
+                                                      false,
+                                                      "10",
+                                                      "common_icon_gem",
+                                                      StageRewardItem::kIconBox,
+                                                      false,
+                                                      2},
+                                           RewardCase{"PieceRange",
+                                                      {IT::PIECE, 2, 1, 3, 2},
+                                                      2,
+                                                      false,
+                                                      "1~3",
+                                                      "common_icon_piece_tank3",
+                                                      StageRewardItem::kIconBox,
+                                                      false,
+                                                      3},
+                                           RewardCase{"PieceSingle",
+                                                      {IT::PIECE, 0, 2, 2, -1},
+                                                      3,
+                                                      true,
+                                                      "2",
+                                                      "common_icon_piece_tank1",
+                                                      StageRewardItem::kResultIconBox,
+                                                      false,
+                                                      0},
+                                           RewardCase{"FuelInResult",
+                                                      {IT::FUEL, -1, 5, 5, -1},
+                                                      -1,
+                                                      true,
+                                                      "5",
+                                                      "common_icon_oil",
+                                                      StageRewardItem::kResultIconBox,
+                                                      false,
+                                                      0},
+                                           RewardCase{"TankThirdStarEarned",
+                                                      {IT::TANK, 1, 1, 0, 2},
+                                                      3,
+                                                      false,
+                                                      "1",
+                                                      "<tank>",
+                                                      StageRewardItem::kTankBox,
+                                                      true,
+                                                      3},
+                                           RewardCase{"TankInResult",
+                                                      {IT::TANK, 1, 1, 0, 2},
+                                                      3,
+                                                      true,
+                                                      "1",
+                                                      "<tank>",
+                                                      StageRewardItem::kResultTankBox,
+                                                      true,
+                                                      3}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- enemy lines ----------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "engine/resources/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "game/app/MainController.h"
 #include "game/app/SceneController.h"
@@ -78,6 +79,7 @@ constexpr const char* kUI = "PopupCanvas/WorldUI/";
 class WorldMapTest : public ScreensTest {
   protected:
     explicit WorldMapTest(std::vector<std::filesystem::path> extra = {}) {
+        RegisterWorldTestPopupComponent();
         std::vector<std::filesystem::path> roots = std::move(extra);
         roots.push_back(kFixtures);
         roots.push_back(MB_SOURCE_ASSETS_DIR);
@@ -228,17 +230,20 @@ TEST_F(WorldMapTest, AnOpenStageButtonOpensTheStagePopupAndALockedOneDoesNothing
     EXPECT_EQ(MainController::instance->curStage->stageIndex, 0);
 }
 
-TEST_F(WorldMapTest, TheMapOpensAtThePlayersPage) {
+TEST_F(WorldMapTest, TheMapOpensWithTheNextStageInTheMiddleOfItsView) {
     Enter([] { Clear(25, 2); });
-    // Page 2 (stages 20..39) a quarter of its height in: its bottom edge plus half the view,
-    // less a quarter of the page.
-    const float p = List().CellPositionArray()[2];
-    EXPECT_FLOAT_EQ(List().viewPortOffset().y, -(p - 1280 + 960 + (0.25f - 0.5f) * 2560));
     WorldMapItem* page = Page(2);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(LookOf(*page->stageButtons()[5]).number, "26");
     EXPECT_EQ(LookOf(*page->stageButtons()[6]).number, "27");
     EXPECT_FALSE(LookOf(*page->stageButtons()[7]).enabled);
+    // Stage 27 (index 26) is the one to play: its button sits in the middle of the map's view.
+    const engine::LayoutRect* view =
+        engine::LayoutRect::Of(*engine::InputDriver::FindByPath("UICanvas/Scroll"));
+    const engine::LayoutRect* next = engine::LayoutRect::Of(page->stageButtons()[6]->GetObject());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NEAR(next->WorldCentre().y, view->WorldCentre().y, 0.01f);
 }
 
 TEST_F(WorldMapTest, EndPagesTakeTheirPicturesHeightAndStagePagesAreTaller) {
@@ -292,9 +297,14 @@ TEST_F(WorldMapLongTest, PagesTakeTheFiveLayoutsInTurn) {
     }
 }
 
+TEST_F(WorldMapTest, AfterTheFirstClearTheTopStageReadsOne) {
+    Enter([] { Clear(0, 1); });
+    EXPECT_EQ(TextAt(std::string(kUI) + "SubUI/PlayerInfo/TopStage"), "Top Stage : 1 / 60");
+}
+
 TEST_F(WorldMapTest, LevelAndChapterTextsShowTheProgress) {
     Enter([] { Clear(45, 3); });
-    EXPECT_EQ(TextAt(std::string(kUI) + "SubUI/PlayerInfo/TopStage"), "Top Stage : 5 / 40");
+    EXPECT_EQ(TextAt(std::string(kUI) + "SubUI/PlayerInfo/TopStage"), "Top Stage : 46 / 60");
     EXPECT_EQ(TextAt(std::string(kUI) + "SubUI/PlayerInfo/StageName"), "3. Lava Fortress");
     EXPECT_EQ(TextAt(std::string(kUI) + "SubUI/PlayerInfo/LevelBadge/Level"), "1");
 }
@@ -460,6 +470,37 @@ TEST_F(WorldMapTest, DraggingTheMapShowsThePagesAboveAndSpringsBackAtTheBase) {
     Play();
     Frames(60);
     EXPECT_FLOAT_EQ(List().viewPortOffset().y, -1) << "back one unit inside the base";
+}
+
+TEST_F(WorldMapTest, AFastSwipeMovesAtMostAboutAViewAndSettlesOnAStage) {
+    Enter([] { Clear(25, 2); });
+    const engine::LayoutRect* view =
+        engine::LayoutRect::Of(*engine::InputDriver::FindByPath("UICanvas/Scroll"));
+    ASSERT_NE(view, nullptr);
+    const float start = List().viewPortOffset().y;
+    const auto centre = engine::InputDriver::ScreenCentreOf("UICanvas/Scroll");
+    ASSERT_TRUE(centre.has_value());
+    // A flick of a third of the screen in two frames.
+    driver.Press(*centre + engine::Vec2{0, 300});
+    driver.DragTo(*centre - engine::Vec2{0, 300}, 2);
+    driver.Release();
+    Play();
+    Frames(120);
+    const float moved = std::abs(List().viewPortOffset().y - start);
+    EXPECT_GT(moved, 100);
+    EXPECT_LE(moved, 1.1f * view->Size().y) << "one swipe, about one view";
+    const auto corners = view->WorldCorners();
+    const float unitsPerWorld = view->Size().y / (corners[1].y - corners[0].y);
+    float nearest = 1e9f;
+    for (auto* cell : List().ActiveCellList()) {
+        for (auto* button : static_cast<WorldMapItem*>(cell)->stageButtons()) {
+            if (button->GetObject().ActiveInHierarchy()) {
+                const float y = engine::LayoutRect::Of(button->GetObject())->WorldCentre().y;
+                nearest = std::min(nearest, std::abs(y - view->WorldCentre().y) * unitsPerWorld);
+            }
+        }
+    }
+    EXPECT_LT(nearest, 2) << "a stage button rests in the middle of the view";
 }
 
 }  // namespace

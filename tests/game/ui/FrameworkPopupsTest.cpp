@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/InputDriver.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AppQuit.h"
-#include "engine/platform/InputDriver.h"
 #include "engine/platform/ScopedPrefs.h"
 #include "engine/platform/ServiceProcess.h"
 #include "engine/platform/SettingsScope.h"

@@ -2,9 +2,9 @@
 // open and close actions.
 #include <gtest/gtest.h>
 
+#include "engine/app/InputDriver.h"
 #include "engine/core/Log.h"
-#include "engine/platform/InputDriver.h"
-#include "engine/render/Camera.h"
+#include "engine/platform/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/PopupTest.h"
@@ -21,7 +21,10 @@ namespace {
 
 class PopupControllerTest : public engine::test::EngineTest {
   protected:
-    PopupControllerTest() { TestPopup::journal = &journal; }
+    PopupControllerTest() {
+        RegisterTestPopupComponent();
+        TestPopup::journal = &journal;
+    }
     ~PopupControllerTest() override { TestPopup::journal = nullptr; }
 
     TestPopup* Get(E_POPUP kind, engine::Action<> open = {}, engine::Action<> close = {}) {

@@ -18,6 +18,9 @@
 
 namespace popup_test {
 
+/// Registers TestPopup (PopupControllerTest.cpp); fixtures whose templates name it call it.
+void RegisterTestPopupComponent();
+
 /// The popup class of the fixture templates (kinds UserInfo, Post, FuelShop, CommonReward).
 class TestPopup : public PopupBase {
   public:

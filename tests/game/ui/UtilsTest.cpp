@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/render/Camera.h"
+#include "engine/platform/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
@@ -30,6 +30,7 @@ constexpr engine::Ticks kSecond = engine::Clock::TicksPerSecond;
 class UtilsTest : public player_test::PlayerTest {
   protected:
     UtilsTest() {
+        popup_test::RegisterTestPopupComponent();
         TestPopup::journal = &journal;
         table.dic_Localize.insert(
             "LackFuel_MoveShop",

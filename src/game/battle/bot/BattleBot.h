@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/InputDriver.h"
+#include "engine/app/InputDriver.h"
 
 namespace engine {
 class Engine;

@@ -2,14 +2,20 @@
 // the reset.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiDrawSource.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "game/battle/DamageText.h"
 #include "game/battle/DamageTextController.h"
+#include "game/combat/TankInfo.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -28,7 +34,9 @@ class DamageTextControllerTest : public engine::test::EngineTest {
     }
     ~DamageTextControllerTest() override { engine::ObjectTemplate::ClearCache(); }
 
-    void Hit(int damage = 10) { controller->ShowDamageText(&enemy->GetTransform(), damage); }
+    void Hit(int damage = 10, DamageStyle style = DamageStyle::NORMAL) {
+        controller->ShowDamageText(&enemy->GetTransform(), damage, style);
+    }
     [[nodiscard]] const std::vector<DamageText*>& Numbers() const {
         return controller->DamageTextList();
     }
@@ -95,6 +103,7 @@ TEST_F(DamageTextControllerTest, NumbersStandBesideTheEnemyWithIndependentOffset
     engine::Random::Global().Seed(42);
     engine::Random expected(42);
     Hit();
+    Frames(10);  // apart in time: the first has risen out of the second's way
     Hit();
     ASSERT_EQ(Numbers().size(), 2u);
     for (DamageText* number : Numbers()) {
@@ -150,3 +159,99 @@ TEST_F(DamageTextControllerTest, ATemplateWithoutANumberShowsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The box a number covers at the height and size its clip takes it to at most, measured with
+// the font the numbers are drawn in.
+struct Box {
+    float left, right, bottom, top;
+};
+Box Reach(const DamageText& number) {
+    const auto font = engine::Resources::Instance().LoadFont(engine::UiDrawSource::kDefaultFont);
+    const auto atlas = engine::GlyphAtlas::Create(font, 44);
+    const engine::TextSize size =
+        engine::TextLayout::Measure(*atlas, number.DamageLabel()->GetText());
+    const engine::Vec3 at = number.GetTransform().LocalPosition();
+    const float scale = number.GetTransform().LocalScale().x;
+    const float halfWidth = (size.width * 0.5f + 3) * DamageTextController::kPeakScale * scale;
+    const float halfHeight = (size.height * 0.5f + 3) * DamageTextController::kPeakScale * scale;
+    return {at.x - halfWidth, at.x + halfWidth, at.y + 40 * scale - halfHeight,
+            at.y + DamageTextController::kRise * scale + halfHeight};
+}
+
+}  // namespace
+
+TEST_F(DamageTextControllerTest, ANumberOfAnEnemyAtTheScreensEdgeStaysWholeOnScreen) {
+    ASSERT_NE(engine::Resources::Instance().LoadFont(engine::UiDrawSource::kDefaultFont), nullptr);
+    const std::array<engine::Vec3, 6> places{{{-440, 250, 0},
+                                              {440, -320, 0},
+                                              {-530, 900, 0},
+                                              {530, -950, 0},
+                                              {0, 955, 0},
+                                              {-540, 0, 0}}};
+    for (const engine::Vec3& place : places) {
+        for (const DamageStyle style : {DamageStyle::NORMAL, DamageStyle::BONUS}) {
+            enemy->GetTransform().SetLocalPosition(place);
+            Hit(1234567, style);
+            const Box box = Reach(*Numbers().back());
+            EXPECT_GE(box.left, -540.0f) << place.x << ", " << place.y;
+            EXPECT_LE(box.right, 540.0f) << place.x << ", " << place.y;
+            EXPECT_GE(box.bottom, -960.0f) << place.x << ", " << place.y;
+            EXPECT_LE(box.top, 960.0f) << place.x << ", " << place.y;
+            Frames(10);
+        }
+    }
+}
+
+TEST_F(DamageTextControllerTest, NumbersArrivingTogetherDoNotCoverEachOther) {
+    for (int i = 0; i < 5; ++i) {
+        Hit(96);
+    }
+    ASSERT_EQ(Numbers().size(), 5u);
+    for (std::size_t i = 0; i < Numbers().size(); ++i) {
+        for (std::size_t j = i + 1; j < Numbers().size(); ++j) {
+            const engine::Vec3 a = Numbers()[i]->GetTransform().LocalPosition();
+            const engine::Vec3 b = Numbers()[j]->GetTransform().LocalPosition();
+            const engine::Vec2 half = DamageTextController::HalfSizeOf("96");
+            EXPECT_TRUE(std::abs(a.x - b.x) >= 2 * half.x || std::abs(a.y - b.y) >= 2 * half.y)
+                << "numbers " << i << " and " << j << " overlap";
+        }
+    }
+}
+
+TEST_F(DamageTextControllerTest, PoisonSplashAndBonusHitsLookApartBySizeOrColour) {
+    struct Case {
+        DamageStyle style;
+        const char* text;
+    };
+    const std::array<Case, 4> cases{{{DamageStyle::NORMAL, "120"},
+                                     {DamageStyle::SPLASH, "120"},
+                                     {DamageStyle::POISON, "120"},
+                                     {DamageStyle::BONUS, "120!"}}};
+    std::vector<std::pair<float, engine::Color>> looks;
+    for (const Case& c : cases) {
+        Hit(120, c.style);
+        const DamageText& number = *Numbers().back();
+        EXPECT_EQ(number.DamageLabel()->GetText(), c.text);
+        looks.emplace_back(number.GetTransform().LocalScale().x, number.DamageLabel()->GetColor());
+        Frames(10);
+    }
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        for (std::size_t j = i + 1; j < looks.size(); ++j) {
+            EXPECT_TRUE(looks[i].first != looks[j].first || looks[i].second != looks[j].second)
+                << "styles " << i << " and " << j << " look the same";
+        }
+    }
+    EXPECT_LT(looks[2].first, looks[0].first) << "a poison tick is smaller";
+    EXPECT_GT(looks[3].first, looks[0].first) << "a bonus hit is larger";
+}
+
+TEST_F(DamageTextControllerTest, ADebuffsTickIsPoisonAndASplashKindsHitIsSplash) {
+    EXPECT_EQ(DamageTextController::StyleOf(nullptr, 10, true), DamageStyle::POISON);
+    EXPECT_EQ(DamageTextController::StyleOf(nullptr, 10, false), DamageStyle::NORMAL);
+    TankInfo splash;
+    splash.tankBaseData.SplashRange = 90;
+    EXPECT_EQ(DamageTextController::StyleOf(&splash, 10, false), DamageStyle::SPLASH);
+    EXPECT_EQ(DamageTextController::StyleOf(&splash, 10, true), DamageStyle::POISON);
+}

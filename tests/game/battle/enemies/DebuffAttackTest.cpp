@@ -79,26 +79,23 @@ TEST_F(DebuffAttackTest, AStopTakesEffectOnceAtTheHitAndLastsTheRowsDuring) {
     EXPECT_EQ(finished, 1);
 }
 
-TEST_F(DebuffAttackTest, AOneTimeEffectWithATickTimeNeedsAFirstStepThatLong) {
-    // No frame is longer than a third of a second, so a tick time of 1 s or more means never.
-    struct Case {
-        int continuousTime;
-        double firstStep;
-        int expected;
-    };
-    const Case cases[] = {{0, 0.25, 1}, {1, 0.25, 0}, {1, 1.0, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.continuousTime);
-        effects = 0;
-        finished = 0;
-        DebuffAttack* fresh = Make("Enemy")->AddComponent<DebuffAttack>();
-        fresh->Init();
-        Frames(1, c.firstStep);
-        fresh->ResetDebuff(
-            Tank(BULLET_TYPE::RIGIDSHOT, c.continuousTime, 8.0f), [this] { ++finished; },
-            [this] { ++effects; });
-        Quarters(20);
-        EXPECT_EQ(effects, c.expected);
+TEST_F(DebuffAttackTest, AOneTimeEffectTakesHoldOnceAtTheHitWhateverItsTickTime) {
+    // A slow or stop has nothing to repeat: a tick time in its row changes nothing, even one
+    // longer than any frame.
+    for (const BULLET_TYPE kind : {BULLET_TYPE::RIGIDSHOT, BULLET_TYPE::MOVE_DECREASE}) {
+        for (const int continuousTime : {-1, 0, 1, 5}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(kind) << " " << continuousTime);
+            effects = 0;
+            finished = 0;
+            DebuffAttack* fresh = Make("Enemy")->AddComponent<DebuffAttack>();
+            fresh->Init();
+            Quarters(1);
+            fresh->ResetDebuff(
+                Tank(kind, continuousTime, 3.0f), [this] { ++finished; }, [this] { ++effects; });
+            EXPECT_EQ(effects, 1) << "at once, in the frame of the hit";
+            Quarters(20);
+            EXPECT_EQ(effects, 1);
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 // Slows and stuns on an enemy: how much and how long they act, restarts by new hits, two
-// slowing tanks, a stun ending a slow, and the stun chance drawn per hit.
+// slowing tanks, stuns and slows over each other, and the stun chance drawn per hit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,7 +86,7 @@ TEST_F(EnemyDebuffTest, OfTwoSlowsTheLastAppliedCountsUntilTheLastOneEnds) {
     EXPECT_TRUE(enemy->dic_Debuff().empty());
 }
 
-TEST_F(EnemyDebuffTest, AStunStopsWalkAndFramesAndItsEndAlsoEndsARunningSlow) {
+TEST_F(EnemyDebuffTest, AStunStopsWalkAndFramesAndItsEndLeavesARunningSlow) {
     WriteWalkingAtlas();
     Kind(kIce, BULLET_TYPE::MOVE_DECREASE, 30, 4.0f);
     Kind(kBolt, BULLET_TYPE::RIGIDSHOT, 100, 1.0f);  // skill value 1: every hit stuns
@@ -102,11 +102,32 @@ TEST_F(EnemyDebuffTest, AStunStopsWalkAndFramesAndItsEndAlsoEndsARunningSlow) {
     EXPECT_EQ(At(enemy), stoppedAt);
     EXPECT_EQ(enemy->tankImage()->GetSprite()->Name(), sprite) << "the walking frames stop too";
 
-    Frames(23);  // the stun's 1 s is over
+    Frames(23);  // the stun's 1 s is over; the slow has about 2 s left
     EXPECT_EQ(enemy->dic_Debuff().size(), 1u) << "the slow is still filed";
+    EXPECT_FLOAT_EQ(enemy->moveDecreseDebuffValue, 0.3f);
+    EXPECT_FLOAT_EQ(enemy->tempSpeed, 0.7f * FullSpeed(enemy));
+    EXPECT_NEAR(Walk(enemy, 8), 0.7f * 6.25f, 1e-3) << "slowed on the 100-unit stretch";
+}
+
+TEST_F(EnemyDebuffTest, ASlowStartingOrEndingDuringAStunLeavesTheEnemyStopped) {
+    Kind(kIce, BULLET_TYPE::MOVE_DECREASE, 30, 1.0f);
+    Kind(kBolt, BULLET_TYPE::RIGIDSHOT, 100, 3.0f);
+    EnemyTank* enemy = Spawn(kSlime, 0, 9);
+    Frames(4);
+    enemy->Attacked(1, Record(kBolt, 2), false);
+    ASSERT_EQ(enemy->tempSpeed, 0.0f);
+    enemy->Attacked(1, Record(kIce, 1), false);  // a slow starts
+    EXPECT_FLOAT_EQ(enemy->moveDecreseDebuffValue, 0.3f);
+    EXPECT_EQ(enemy->tempSpeed, 0.0f);
+    const Vec2 stoppedAt = At(enemy);
+    Frames(80);  // the slow's 1 s has ended, the stun goes on
+    EXPECT_EQ(enemy->dic_Debuff().size(), 1u);
     EXPECT_EQ(enemy->moveDecreseDebuffValue, 0.0f);
+    EXPECT_EQ(enemy->tempSpeed, 0.0f);
+    EXPECT_EQ(At(enemy), stoppedAt);
+    Frames(120);  // the stun is over too
+    EXPECT_TRUE(enemy->dic_Debuff().empty());
     EXPECT_FLOAT_EQ(enemy->tempSpeed, FullSpeed(enemy));
-    EXPECT_FLOAT_EQ(Walk(enemy, 8), 6.25f) << "full speed on the 100-unit stretch";
 }
 
 TEST_F(EnemyDebuffTest, TheStunChanceIsADrawOf0To100AgainstTheTruncatedSkillPercent) {

@@ -1,5 +1,5 @@
 // Queued scripted input, and finding objects' screen centres by path.
-#include "engine/platform/InputDriver.h"
+#include "engine/app/InputDriver.h"
 
 #include <algorithm>
 #include <string>
@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Camera.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRect.h"
 

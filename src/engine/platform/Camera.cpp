@@ -1,6 +1,6 @@
 // Screen and world conversion of the orthographic camera, the main-camera lookup and its
 // colour grading settings.
-#include "engine/render/Camera.h"
+#include "engine/platform/Camera.h"
 
 #include <algorithm>
 #include <cmath>

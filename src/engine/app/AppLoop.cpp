@@ -1,5 +1,5 @@
 // Frame pacing, event pumping and the draw phase of the windowed loop.
-#include "engine/platform/AppLoop.h"
+#include "engine/app/AppLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AppQuit.h"
+#include "engine/platform/Camera.h"
 #include "engine/platform/DisplayRequests.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiSystem.h"

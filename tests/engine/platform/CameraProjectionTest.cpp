@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
+#include "engine/platform/Camera.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "support/EngineTest.h"
 

@@ -1,0 +1,2 @@
+// Must not compile: the UI lies below the renderer that draws it.
+#include "engine/render/Renderer.h"
