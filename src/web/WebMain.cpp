@@ -25,6 +25,7 @@
 #include "engine/platform/ProgramOptions.h"
 #include "engine/platform/SaveJournal.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/web/PageStorage.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
@@ -114,6 +115,8 @@ int PlayJourney(Game& game, const ProgramOptions& options) {
 
 int main(int argc, char** argv) {
     RegisterGameComponents();
+    // Before the first write of the run (the journal's recovery may write already).
+    PageStorage::Install();
     std::string error;
     const auto options =
         ProgramOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);

@@ -232,6 +232,9 @@ async function playAndReload(browser) {
   figures['memory, wasm heap MB'] = (memory.wasm / 1048576).toFixed(1);
   figures['memory, JS heap MB'] = (memory.js / 1048576).toFixed(1);
   await until(page, 'Module.mb.saves().settled', 10, 'saves carried to IndexedDB');
+  const saves = await ask(page, 'Module.mb.saves()');
+  check(saves.synced > 0 && saves.failed === 0, 'every save reached IndexedDB',
+        `${saves.synced} syncs, ${saves.failed} failed`);
 
   await page.reload({ waitUntil: 'load' });
   await until(page, 'Module.mb && Module.mb.firstFrameMs', 60, 'first frame after the reload');

@@ -5,6 +5,8 @@
 // the writes made meanwhile go with the next.
 #include <emscripten/emscripten.h>
 
+#include "engine/platform/web/PageStorage.h"
+
 #include "engine/platform/SafeFile.h"
 
 namespace engine {
@@ -20,8 +22,9 @@ void SyncToIndexedDb(const std::filesystem::path& /*file*/) {
     // clang-format on
 }
 
-// Installed as the program loads: the first write of the run is already carried over.
-const bool kInstalled = (SafeFile::SetAfterWrite(&SyncToIndexedDb), true);
-
 }  // namespace
+
+void PageStorage::Install() {
+    SafeFile::SetAfterWrite(&SyncToIndexedDb);
+}
 }  // namespace engine

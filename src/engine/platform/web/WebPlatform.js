@@ -43,12 +43,26 @@ Module.preRun.push(function () {
   });
 });
 
-// One FS.syncfs at a time; a write made while one runs is carried by the next.
+// One FS.syncfs at a time; a write made while one runs is carried by the next. A write asks for a
+// sync at the end of the current task: a save journal's commit writes its journal, the records
+// and then removes the journal within one frame, and a sync begun between those steps would look
+// for files that are gone (IDBFS reads them after its asynchronous start) and fail. A failed sync
+// is tried again twice before it waits for the next write. Hiding or leaving the page syncs at once.
 (function () {
-  var sync = { running: false, again: false, done: 0, failed: 0 };
-  Module.mbSyncSaves = function () {
+  var sync = { running: false, again: false, scheduled: false, retries: 0, done: 0, failed: 0 };
+  Module.mbSyncSaves = function (now) {
     if (sync.running) {
       sync.again = true;
+      return;
+    }
+    if (!now) {
+      if (!sync.scheduled) {
+        sync.scheduled = true;
+        setTimeout(function () {
+          sync.scheduled = false;
+          Module.mbSyncSaves(true);
+        }, 0);
+      }
       return;
     }
     sync.running = true;
@@ -57,17 +71,26 @@ Module.preRun.push(function () {
       if (error) {
         sync.failed++;
         err('saves: IndexedDB write failed: ' + error);
+        if (sync.retries < 2) {
+          sync.retries++;
+          sync.again = true;
+        }
       } else {
         sync.done++;
+        sync.retries = 0;
       }
       if (sync.again) {
         sync.again = false;
-        Module.mbSyncSaves();
+        Module.mbSyncSaves(true);
       }
     });
   };
   Module.mb.saves = function () {
-    return { settled: !sync.running && !sync.again, synced: sync.done, failed: sync.failed };
+    return {
+      settled: !sync.running && !sync.again && !sync.scheduled,
+      synced: sync.done,
+      failed: sync.failed
+    };
   };
 })();
 
@@ -111,7 +134,7 @@ Module.preRun.push(function () {
       if (typeof Browser !== 'undefined' && Browser.mainLoop.func) {
         Browser.mainLoop.pause();
       }
-      Module.mbSyncSaves();
+      Module.mbSyncSaves(true);
     } else {
       if (typeof Browser !== 'undefined' && Browser.mainLoop.func) {
         Browser.mainLoop.resume();
@@ -119,7 +142,7 @@ Module.preRun.push(function () {
       resume();
     }
   });
-  window.addEventListener('pagehide', function () { Module.mbSyncSaves(); });
+  window.addEventListener('pagehide', function () { Module.mbSyncSaves(true); });
 })();
 
 // The browser's back button: one history entry of our own, stepped back onto as the back key.
