@@ -1,7 +1,5 @@
-// WAV decoding with SDL_LoadWAV_RW and SDL's converter; Ogg Vorbis with stb_vorbis.
+// Ogg Vorbis decoding with stb_vorbis, and the checks every decoder shares. (WAV: AudioDecoderWav.)
 #include "engine/audio/AudioDecoder.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <climits>
@@ -16,16 +14,6 @@
 namespace engine {
 namespace {
 
-std::string CheckShape(int channels, int rate) {
-    if (channels < 1 || channels > AudioDecoder::kMaxChannels) {
-        return "unsupported channel count " + std::to_string(channels);
-    }
-    if (rate < 1 || rate > AudioDecoder::kMaxSampleRate) {
-        return "unsupported sample rate " + std::to_string(rate);
-    }
-    return {};
-}
-
 bool Tag(std::span<const std::uint8_t> bytes, std::size_t at, const char (&tag)[5]) {
     return at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, tag, 4) == 0;
 }
@@ -38,75 +26,17 @@ std::uint32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return Le16(bytes, at) | Le16(bytes, at + 2) << 16;
 }
 
-/// Frees SDL's WAV buffer on every way out.
-struct WavBuffer {
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    ~WavBuffer() { SDL_FreeWAV(data); }
-};
-
-std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} | (std::uint32_t{bytes[at + 1]} << 8) |
-           (std::uint32_t{bytes[at + 2]} << 16) | (std::uint32_t{bytes[at + 3]} << 24);
-}
-
-void Write32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-// SDL allocates what a chunk header claims before it reads a byte, so a 7 KB file claiming a
-// 4 GB "data" chunk made it ask for 4 GB. Every size is bounded by the file here first: a
-// "data" chunk cut short (a file truncated by a crash) is shortened to what is there, any
-// other chunk claiming more than the file holds is refused, and only the plain sample formats
-// are passed on (the compressed ones size their output from header fields as well).
-// Returns the bytes to hand to SDL, or nullopt with `error` set.
-std::optional<std::vector<std::uint8_t>> BoundedWav(std::span<const std::uint8_t> bytes,
-                                                    std::string& error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-        error = "WAV: no RIFF/WAVE header";
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bounded(bytes.begin(), bytes.end());
-    Write32(bounded, 4, static_cast<std::uint32_t>(bytes.size() - 8));
-    bool sawFormat = false;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const std::string id(reinterpret_cast<const char*>(bytes.data() + at), 4);
-        const std::uint64_t claimed = Read32(bytes, at + 4);
-        const std::uint64_t left = bytes.size() - at - 8;
-        if (id == "fmt " && claimed >= 2 && left >= 2) {
-            const std::uint32_t tag = bytes[at + 8] | (std::uint32_t{bytes[at + 9]} << 8);
-            constexpr std::uint32_t kPcm = 1, kFloat = 3, kALaw = 6, kMuLaw = 7;
-            constexpr std::uint32_t kExtensible = 0xFFFE;
-            if (tag != kPcm && tag != kFloat && tag != kALaw && tag != kMuLaw &&
-                tag != kExtensible) {
-                error = "WAV: sample format " + std::to_string(tag) + " is not supported";
-                return std::nullopt;
-            }
-            sawFormat = true;
-        }
-        if (claimed > left) {
-            if (id != "data") {
-                error = "WAV: chunk \"" + id + "\" claims " + std::to_string(claimed) +
-                        " bytes but the file holds only " + std::to_string(left) + " after it";
-                return std::nullopt;
-            }
-            Write32(bounded, at + 4, static_cast<std::uint32_t>(left));
-            break;
-        }
-        at += 8 + claimed + (claimed & 1);  // chunks are padded to an even size
-    }
-    if (!sawFormat) {
-        error = "WAV: no \"fmt \" chunk before the samples";
-        return std::nullopt;
-    }
-    return bounded;
-}
-
 }  // namespace
+
+std::string AudioDecoder::CheckShape(int channels, int rate) {
+    if (channels < 1 || channels > AudioDecoder::kMaxChannels) {
+        return "unsupported channel count " + std::to_string(channels);
+    }
+    if (rate < 1 || rate > AudioDecoder::kMaxSampleRate) {
+        return "unsupported sample rate " + std::to_string(rate);
+    }
+    return {};
+}
 
 std::shared_ptr<const PcmBuffer> AudioDecoder::Decode(std::span<const std::uint8_t> bytes,
                                                       AudioFormat format, std::string& error) {
@@ -151,69 +81,6 @@ std::shared_ptr<const PcmBuffer> AudioDecoder::ReadLength(std::span<const std::u
         at = body + size + (size & 1u);  // chunks are padded to even sizes
     }
     return nullptr;
-}
-
-std::shared_ptr<const PcmBuffer> AudioDecoder::DecodeWav(std::span<const std::uint8_t> bytes,
-                                                         std::string& error) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        error = "WAV: " + std::to_string(bytes.size()) + " bytes is no sound file";
-        return nullptr;
-    }
-    const std::optional<std::vector<std::uint8_t>> bounded = BoundedWav(bytes, error);
-    if (!bounded) {
-        return nullptr;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bounded->data(), static_cast<int>(bounded->size()));
-    if (stream == nullptr) {
-        error = std::string("WAV: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_AudioSpec spec{};
-    WavBuffer wav;
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &wav.data, &wav.length) == nullptr) {
-        error = std::string("WAV: ") + SDL_GetError();
-        return nullptr;
-    }
-    if (std::string shape = CheckShape(spec.channels, spec.freq); !shape.empty()) {
-        error = "WAV: " + shape;
-        return nullptr;
-    }
-
-    SDL_AudioCVT convert;
-    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq,
-                                        AUDIO_S16SYS, spec.channels, spec.freq);
-    if (built < 0) {
-        error = std::string("WAV: cannot convert the samples: ") + SDL_GetError();
-        return nullptr;
-    }
-    auto pcm = std::make_shared<PcmBuffer>();
-    pcm->sampleRate = spec.freq;
-    pcm->channels = spec.channels;
-    if (built == 0) {  // already 16-bit in this machine's byte order
-        pcm->samples.resize(wav.length / sizeof(std::int16_t));
-        if (!pcm->samples.empty()) {  // a sound of no samples has no buffer to copy into
-            std::memcpy(pcm->samples.data(), wav.data, pcm->samples.size() * sizeof(std::int16_t));
-        }
-    } else {
-        if (wav.length > static_cast<Uint32>(INT_MAX / convert.len_mult)) {
-            error = "WAV: too long to convert";
-            return nullptr;
-        }
-        std::vector<Uint8> work(static_cast<std::size_t>(wav.length) *
-                                static_cast<std::size_t>(convert.len_mult));
-        std::memcpy(work.data(), wav.data, wav.length);
-        convert.buf = work.data();
-        convert.len = static_cast<int>(wav.length);
-        if (SDL_ConvertAudio(&convert) != 0) {
-            error = std::string("WAV: cannot convert the samples: ") + SDL_GetError();
-            return nullptr;
-        }
-        pcm->samples.resize(static_cast<std::size_t>(convert.len_cvt) / sizeof(std::int16_t));
-        std::memcpy(pcm->samples.data(), work.data(), pcm->samples.size() * sizeof(std::int16_t));
-    }
-    // A torn last frame (a file cut short) is dropped rather than read past.
-    pcm->samples.resize(pcm->samples.size() - pcm->samples.size() % pcm->channels);
-    return pcm;
 }
 
 std::shared_ptr<const PcmBuffer> AudioDecoder::DecodeOgg(std::span<const std::uint8_t> bytes,

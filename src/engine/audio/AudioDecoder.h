@@ -1,4 +1,5 @@
-// Decodes sound files into PCM: WAV through SDL2, Ogg Vorbis through stb_vorbis.
+// Decodes sound files into PCM: WAV through SDL2 (plain PCM by our own reader on the web), Ogg
+// Vorbis through stb_vorbis.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,9 @@ class AudioDecoder {
         std::span<const std::uint8_t> bytes, std::string& error);
     [[nodiscard]] static std::shared_ptr<const PcmBuffer> DecodeOgg(
         std::span<const std::uint8_t> bytes, std::string& error);
+
+    /// Empty when `channels` and `rate` are within the limits above, else what is wrong.
+    [[nodiscard]] static std::string CheckShape(int channels, int rate);
 };
 
 }  // namespace engine

@@ -120,6 +120,11 @@ std::string TimeStamp(std::chrono::system_clock::time_point when) {
     return std::string(text, length);
 }
 
+SafeFile::AfterWrite& AfterWriteHook() {
+    static SafeFile::AfterWrite hook = nullptr;
+    return hook;
+}
+
 }  // namespace
 
 bool SafeFile::Write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
@@ -173,7 +178,14 @@ bool SafeFile::Write(const std::filesystem::path& file, std::span<const std::uin
         LogFailure(file, "syncing the folder", FolderOf(file), error);
         return false;
     }
+    if (AfterWriteHook() != nullptr) {
+        AfterWriteHook()(file);
+    }
     return true;
+}
+
+void SafeFile::SetAfterWrite(AfterWrite hook) {
+    AfterWriteHook() = hook;
 }
 
 bool SafeFile::Write(const std::filesystem::path& file, std::string_view text) {

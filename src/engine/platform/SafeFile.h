@@ -36,6 +36,12 @@ class SafeFile {
     /// Whole content of `file` as text, byte for byte; same rules as Read.
     [[nodiscard]] static std::optional<std::string> ReadText(const std::filesystem::path& file);
 
+    /// Runs after every Write that succeeded, with the file written: where the folder lives on
+    /// storage of its own (the web build's IndexedDB), the platform carries the change there.
+    using AfterWrite = void (*)(const std::filesystem::path& file);
+    /// Installs `hook` (nullptr: none), replacing the one installed before.
+    static void SetAfterWrite(AfterWrite hook);
+
     /// How many fsync and rename calls (the commit points) this process has made so far.
     /// MB_CRASH_AT_COMMIT_POINT=N in the environment kills the process at the N-th one.
     [[nodiscard]] static std::uint64_t CommitPoints();
