@@ -40,8 +40,8 @@ constexpr const char* kAppName = "Merge Brigade";
 // How long the desktop shows a notification, in milliseconds (-1: the server decides).
 constexpr const char* kTimeoutMs = "-1";
 
-// The icon names of the freedesktop icon naming specification for the game's small icons;
-// other names go to the desktop as they are.
+// Desktop themes know icons by standard names ("appointment-soon", ...): the game's small icons
+// map to those; other names go to the desktop as they are.
 std::string DesktopIcon(const std::string& smallIcon) {
     if (smallIcon == "bell") {
         return "appointment-soon";
