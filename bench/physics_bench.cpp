@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MovingField.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -17,42 +18,8 @@ namespace {
 
 using namespace engine;
 
-class Counter : public Component, public ContactListener {
-  public:
-    void OnContactEnter(TriggerArea&, TriggerArea&) override { ++enters; }
-    long enters = 0;
-};
-
-// Areas spread over a 6 x 10 world-unit field (the visible screen), each moving on its own
-// circle so that contacts begin and end every few frames.
-struct Field {
-    explicit Field(int count) {
-        Random random(7);
-        for (int i = 0; i < count; ++i) {
-            SceneObject* object = SceneObject::Create("area" + std::to_string(i));
-            centres.push_back({random.Range(-3.0f, 3.0f), random.Range(-5.0f, 5.0f)});
-            phases.push_back(random.Range(0.0f, 6.28f));
-            if (i % 2 == 0) {
-                areas.push_back(object->AddComponent<CircleArea>(random.Range(0.1f, 0.4f)));
-            } else {
-                areas.push_back(object->AddComponent<BoxArea>(
-                    Vec2(random.Range(0.2f, 0.8f), random.Range(0.2f, 0.8f))));
-            }
-            object->AddComponent<Counter>();
-        }
-    }
-    void Move(float time) {
-        for (std::size_t i = 0; i < areas.size(); ++i) {
-            const float angle = time * 2.0f + phases[i];
-            areas[i]->GetTransform().SetLocalPosition(
-                {centres[i].x + 0.5f * std::cos(angle), centres[i].y + 0.5f * std::sin(angle), 0});
-        }
-    }
-
-    std::vector<TriggerArea*> areas;
-    std::vector<Vec2> centres;
-    std::vector<float> phases;
-};
+using Counter = bench::ContactCounter;
+using Field = bench::MovingField;
 
 void BM_PhysicsStep300MovingAreas(benchmark::State& state) {
     Engine engine;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "MovingField.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -31,51 +32,8 @@ using namespace engine;
 constexpr int kAreas = 300;
 constexpr int kQueries = 60;
 
-class Counter : public Component, public ContactListener {
-  public:
-    void OnContactEnter(TriggerArea&, TriggerArea&) override { ++enters; }
-    void OnContactExit(TriggerArea&, TriggerArea&) override { ++exits; }
-    long enters = 0;
-    long exits = 0;
-};
-
-// The field of physics_bench: areas over a 6 x 10 world-unit screen, each on its own circle.
-struct Field {
-    explicit Field(int count) {
-        Random random(7);
-        for (int i = 0; i < count; ++i) {
-            SceneObject* object = SceneObject::Create("area" + std::to_string(i));
-            centres.push_back({random.Range(-3.0f, 3.0f), random.Range(-5.0f, 5.0f)});
-            phases.push_back(random.Range(0.0f, 6.28f));
-            if (i % 2 == 0) {
-                areas.push_back(object->AddComponent<CircleArea>(random.Range(0.1f, 0.4f)));
-            } else {
-                areas.push_back(object->AddComponent<BoxArea>(
-                    Vec2(random.Range(0.2f, 0.8f), random.Range(0.2f, 0.8f))));
-            }
-            counters.push_back(object->AddComponent<Counter>());
-        }
-    }
-    void Move(float time) {
-        for (std::size_t i = 0; i < areas.size(); ++i) {
-            const float angle = time * 2.0f + phases[i];
-            areas[i]->GetTransform().SetLocalPosition(
-                {centres[i].x + 0.5f * std::cos(angle), centres[i].y + 0.5f * std::sin(angle), 0});
-        }
-    }
-    [[nodiscard]] long Contacts() const {
-        long sum = 0;
-        for (const Counter* c : counters) {
-            sum += c->enters + c->exits;
-        }
-        return sum;
-    }
-
-    std::vector<TriggerArea*> areas;
-    std::vector<Counter*> counters;
-    std::vector<Vec2> centres;
-    std::vector<float> phases;
-};
+using Counter = bench::ContactCounter;
+using Field = bench::MovingField;
 
 // The same work over b2DynamicTree: shapes recomputed each step, proxies moved (fat AABBs, so
 // most moves are free), new candidate pairs searched from the moved proxies, the exact test on

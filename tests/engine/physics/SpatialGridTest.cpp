@@ -38,13 +38,9 @@ struct Layout {
     int hugeEvery;  // every n-th entry is 20 times larger (0: none)
 };
 
-class SpatialGridLayoutTest : public ::testing::TestWithParam<Layout> {};
-
-TEST_P(SpatialGridLayoutTest, QueriesFindWhatAScanFinds) {
-    const Layout& layout = GetParam();
-    Random random(11);
+/// The layout's entries, drawn from `random`.
+std::vector<Bounds> Place(const Layout& layout, Random& random) {
     std::vector<Bounds> all;
-    std::vector<std::uint8_t> include;
     for (int i = 0; i < layout.count; ++i) {
         const Vec2 c{random.Range(-layout.spread, layout.spread),
                      random.Range(-layout.spread, layout.spread)};
@@ -53,8 +49,26 @@ TEST_P(SpatialGridLayoutTest, QueriesFindWhatAScanFinds) {
             half *= 20;
         }
         all.push_back({{c.x - half, c.y - half}, {c.x + half, c.y + half}});
-        include.push_back(i % 7 != 3 ? 1 : 0);  // some left out
     }
+    return all;
+}
+
+/// Some entries left out of the grid: every seventh, from the fourth.
+std::vector<std::uint8_t> EveryButSeventh(std::size_t count) {
+    std::vector<std::uint8_t> include;
+    for (std::size_t i = 0; i < count; ++i) {
+        include.push_back(i % 7 != 3 ? 1 : 0);
+    }
+    return include;
+}
+
+class SpatialGridLayoutTest : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(SpatialGridLayoutTest, QueriesFindWhatAScanFinds) {
+    const Layout& layout = GetParam();
+    Random random(11);
+    const std::vector<Bounds> all = Place(layout, random);
+    const std::vector<std::uint8_t> include = EveryButSeventh(all.size());
     SpatialGrid grid;
     grid.Build(all, include);
     for (int q = 0; q < 200; ++q) {
@@ -75,18 +89,10 @@ TEST_P(SpatialGridLayoutTest, QueriesFindWhatAScanFinds) {
 TEST_P(SpatialGridLayoutTest, PairsAreWhatAScanFindsOnceEach) {
     const Layout& layout = GetParam();
     Random random(5);
-    std::vector<Bounds> all;
-    std::vector<std::uint8_t> include;
+    const std::vector<Bounds> all = Place(layout, random);
+    const std::vector<std::uint8_t> include = EveryButSeventh(all.size());
     std::vector<std::uint8_t> seeks;
-    for (int i = 0; i < layout.count; ++i) {
-        const Vec2 c{random.Range(-layout.spread, layout.spread),
-                     random.Range(-layout.spread, layout.spread)};
-        float half = random.Range(0.0f, layout.maxSize) * 0.5f;
-        if (layout.hugeEvery > 0 && i % layout.hugeEvery == 0) {
-            half *= 20;
-        }
-        all.push_back({{c.x - half, c.y - half}, {c.x + half, c.y + half}});
-        include.push_back(i % 7 != 3 ? 1 : 0);
+    for (std::size_t i = 0; i < all.size(); ++i) {
         seeks.push_back(i % 3 == 0 ? 1 : 0);  // a third listen, as bullets among enemies
     }
     const float slop = 1e-3f;
