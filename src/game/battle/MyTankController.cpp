@@ -36,6 +36,20 @@ namespace {
 
 constexpr float kNoCellDistance = 10000.0f;
 
+/// The tank's holder shows merge level `level` (from 0): its look and its badge number.
+void ShowMergeLevel(MyTank& tank, int level) {
+    engine::Transform* holder = tank.GetTransform().Parent();
+    if (holder == nullptr) {
+        return;
+    }
+    TankRankLook::Show(*holder, level);
+    if (engine::Transform* label = holder->Find("ClassBG/TankClass")) {
+        if (auto* text = label->GetObject().GetComponent<engine::Text>()) {
+            text->SetText(std::to_string(level + 1));
+        }
+    }
+}
+
 }  // namespace
 
 MyTankController::MyTankController() = default;
@@ -453,15 +467,7 @@ void MyTankController::PreviewMergeAt(engine::Vec3 dropAt) {
         return;
     }
     _previewTarget = target;
-    const int merged = target->tankinfo()->tankMergeLv + 1;
-    if (engine::Transform* holder = target->GetTransform().Parent()) {
-        TankRankLook::Show(*holder, merged);
-        if (engine::Transform* label = holder->Find("ClassBG/TankClass")) {
-            if (auto* text = label->GetObject().GetComponent<engine::Text>()) {
-                text->SetText(std::to_string(merged + 1));
-            }
-        }
-    }
+    ShowMergeLevel(*target, target->tankinfo()->tankMergeLv + 1);
     target->ShowRange(true);
 }
 
@@ -471,15 +477,7 @@ void MyTankController::EndPreview() {
     if (target == nullptr || target->tankinfo() == nullptr) {
         return;
     }
-    const int level = target->tankinfo()->tankMergeLv;
-    if (engine::Transform* holder = target->GetTransform().Parent()) {
-        TankRankLook::Show(*holder, level);
-        if (engine::Transform* label = holder->Find("ClassBG/TankClass")) {
-            if (auto* text = label->GetObject().GetComponent<engine::Text>()) {
-                text->SetText(std::to_string(level + 1));
-            }
-        }
-    }
+    ShowMergeLevel(*target, target->tankinfo()->tankMergeLv);
     target->ShowRange(false);
 }
 
