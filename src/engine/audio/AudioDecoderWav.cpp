@@ -80,6 +80,15 @@ std::optional<std::vector<std::uint8_t>> BoundedWav(std::span<const std::uint8_t
     return bounded;
 }
 
+/// The whole 16-bit samples in `bytes` bytes at `from`; a part-sample at the end is dropped, and
+/// fewer bytes than one sample (a conversion that left nothing) make no samples.
+void CopySamples(const Uint8* from, std::size_t bytes, std::vector<std::int16_t>& samples) {
+    samples.resize(bytes / sizeof(std::int16_t));
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), from, samples.size() * sizeof(std::int16_t));
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const PcmBuffer> AudioDecoder::DecodeWav(std::span<const std::uint8_t> bytes,
@@ -118,11 +127,11 @@ std::shared_ptr<const PcmBuffer> AudioDecoder::DecodeWav(std::span<const std::ui
     auto pcm = std::make_shared<PcmBuffer>();
     pcm->sampleRate = spec.freq;
     pcm->channels = spec.channels;
+    if (wav.length == 0) {  // a sound of no samples: nothing to convert or copy
+        return pcm;
+    }
     if (built == 0) {  // already 16-bit in this machine's byte order
-        pcm->samples.resize(wav.length / sizeof(std::int16_t));
-        if (!pcm->samples.empty()) {  // a sound of no samples has no buffer to copy into
-            std::memcpy(pcm->samples.data(), wav.data, pcm->samples.size() * sizeof(std::int16_t));
-        }
+        CopySamples(wav.data, wav.length, pcm->samples);
     } else {
         if (wav.length > static_cast<Uint32>(INT_MAX / convert.len_mult)) {
             error = "WAV: too long to convert";
@@ -137,8 +146,7 @@ std::shared_ptr<const PcmBuffer> AudioDecoder::DecodeWav(std::span<const std::ui
             error = std::string("WAV: cannot convert the samples: ") + SDL_GetError();
             return nullptr;
         }
-        pcm->samples.resize(static_cast<std::size_t>(convert.len_cvt) / sizeof(std::int16_t));
-        std::memcpy(pcm->samples.data(), work.data(), pcm->samples.size() * sizeof(std::int16_t));
+        CopySamples(work.data(), static_cast<std::size_t>(convert.len_cvt), pcm->samples);
     }
     // A torn last frame (a file cut short) is dropped rather than read past.
     pcm->samples.resize(pcm->samples.size() - pcm->samples.size() % pcm->channels);

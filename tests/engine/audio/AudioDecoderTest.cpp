@@ -45,10 +45,23 @@ TEST(AudioDecoderTest, SixteenBitWavKeepsEverySample) {
     EXPECT_EQ(pcm->samples, samples);
 }
 
-TEST(AudioDecoderTest, AWavWithNoSamplesIsAnEmptySound) {
-    auto pcm = MustDecode(MakeWav16(1, 8000, {}), AudioFormat::Wav);
-    ASSERT_NE(pcm, nullptr);
-    EXPECT_EQ(pcm->FrameCount(), 0);
+TEST(AudioDecoderTest, AWavWithNoWholeSampleIsAnEmptySound) {
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"16-bit, no samples", MakeWav16(1, 8000, {})},
+        {"32-bit, no samples", MakeWav(test::kWavPcm, 32, 1, 8000, "")},
+        {"32-bit, cut inside its first sample", MakeWav(test::kWavPcm, 32, 1, 8000, "\x04\x01")},
+        {"float, no samples", MakeWav(test::kWavFloat, 32, 2, 48000, "")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pcm = MustDecode(c.file, AudioFormat::Wav);
+        ASSERT_NE(pcm, nullptr);
+        EXPECT_EQ(pcm->FrameCount(), 0);
+    }
 }
 
 TEST(AudioDecoderTest, OtherWavSampleKindsBecomeSixteenBit) {
