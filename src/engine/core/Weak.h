@@ -2,6 +2,7 @@
 // code that holds on to objects it does not own (pools, targets, popups' callers).
 #pragma once
 
+#include <concepts>
 #include <memory>
 
 namespace engine {
@@ -29,6 +30,12 @@ class Lifetime {
   private:
     std::shared_ptr<const void> _token;
     bool _ended = false;
+};
+
+/// A scene object, component or any other class that keeps a Lifetime.
+template <class T>
+concept HasLifetime = requires(T& owner) {
+    { owner.GetLifetime() } -> std::same_as<Lifetime&>;
 };
 
 /// Made by engine::MakeWeak(object or component). Get() is nullptr from the moment the target
