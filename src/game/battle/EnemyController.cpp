@@ -119,10 +119,9 @@ void EnemyController::SpawnEnemy(int monsterIndex) {
         rect->SetSizeDelta(
             {static_cast<float>(ConstValue::TANK_SIZE), static_cast<float>(ConstValue::TANK_SIZE)});
     }
-    enemy->Del_EnemyDie = [this](EnemyTank* dead) { EnemyTankDie(dead); };
-    enemy->Del_Attacked = [this](EnemyTank* hit, int attackIndex) {
-        EnemyTankAttacked(hit, attackIndex);
-    };
+    enemy->Del_EnemyDie.Bind(*this, [this](EnemyTank* dead) { EnemyTankDie(dead); });
+    enemy->Del_Attacked.Bind(
+        *this, [this](EnemyTank* hit, int attackIndex) { EnemyTankAttacked(hit, attackIndex); });
     enemy->InitTank(nullptr);
     enemy->SetTankData(*row, _stageInfo.GetEnemyLevel(monsterIndex), _stageInfo.chapter);
     ++_enemyCreaetCount;

@@ -80,7 +80,7 @@ void GameController::InitCache() {
         _enemyController = enemies->GetObject().GetComponent<EnemyController>();
     }
     if (_uiController != nullptr) {
-        _uiController->Del_RandomTank = [this] { OnEvent_RankdomTank(); };
+        _uiController->Del_RandomTank.Bind(*this, [this] { OnEvent_RankdomTank(); });
     }
     if (engine::Canvas* damage =
             CustomUtils::Utils::GetCanvas(ConstValue::SORTLAYER_ORDER::DamageTextCanvas)) {
@@ -115,16 +115,19 @@ void GameController::Init() {
         return;
     }
     _tankController->Init();
-    _tankController->Del_TankSelected = [this](MyTank* tank) { OnEvent_TankSelected(tank); };
-    _tankController->Del_TankMerge = [this](int index) { _uiController->RemoveTank(index); };
+    _tankController->Del_TankSelected.Bind(*this,
+                                           [this](MyTank* tank) { OnEvent_TankSelected(tank); });
+    _tankController->Del_TankMerge.Bind(*this,
+                                        [this](int index) { _uiController->RemoveTank(index); });
     _uiController->Init();
-    _uiController->Del_RecycleTank = [this](MyTank* tank) { OnEvent_RecycleTank(tank); };
-    _uiController->Del_Reinforce = [this](int index) { OnEvent_ReinforceTank(index); };
+    _uiController->Del_RecycleTank.Bind(*this, [this](MyTank* tank) { OnEvent_RecycleTank(tank); });
+    _uiController->Del_Reinforce.Bind(*this, [this](int index) { OnEvent_ReinforceTank(index); });
     _damageTextController->Init();
     _enemyController->Init();
     _enemyController->SetStageInfo(*MainController::instance->curStage);
-    _enemyController->Del_EnemyDied = [this](EnemyTank* enemy) { OnEvent_EnemyDied(enemy); };
-    _enemyController->Del_GameEnd = [this](bool bWin) { OnEvent_OnEventGameEnd(bWin); };
+    _enemyController->Del_EnemyDied.Bind(*this,
+                                         [this](EnemyTank* enemy) { OnEvent_EnemyDied(enemy); });
+    _enemyController->Del_GameEnd.Bind(*this, [this](bool bWin) { OnEvent_OnEventGameEnd(bWin); });
     StartTask("ResetGame", ResetGame());
     StartTask("BackKey", BackKey());
 }

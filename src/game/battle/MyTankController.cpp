@@ -111,14 +111,14 @@ void MyTankController::InitArea() {
             auto* block = cell->AddComponent<TankBlock>();
             cell->SetName("TankBlock_" + std::to_string(rowCount * c + r));
             block->Init(c, r);
-            block->Del_TankSelected = [this](MyTankParent* tank) { OnEventSelectTank(tank); };
-            block->Del_MoveNearestPlaceStart = [this](engine::Transform* cellTransform,
-                                                      MyTankParent* tank) {
-                MoveNearestPlaceStart(cellTransform, tank);
-            };
-            block->Del_MoveNearestPlaceFinish = [this](TankBlock* from) {
-                MoveNearestPlaceFinish(from);
-            };
+            block->Del_TankSelected.Bind(*this,
+                                         [this](MyTankParent* tank) { OnEventSelectTank(tank); });
+            block->Del_MoveNearestPlaceStart.Bind(
+                *this, [this](engine::Transform* cellTransform, MyTankParent* tank) {
+                    MoveNearestPlaceStart(cellTransform, tank);
+                });
+            block->Del_MoveNearestPlaceFinish.Bind(
+                *this, [this](TankBlock* from) { MoveNearestPlaceFinish(from); });
             _tankArray[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = block;
         }
     }

@@ -87,11 +87,7 @@ void MyTankParent::SetTankData(TankInfo* tankinfo) {
     if (tank == nullptr) {
         return;
     }
-    tank->Del_GetBuff = [self = engine::MakeWeak(this)](BULLET_TYPE type, bool shown) {
-        if (MyTankParent* holder = self.Get()) {
-            holder->ShowBuff(type, shown);
-        }
-    };
+    tank->Del_GetBuff.Bind(*this, [this](BULLET_TYPE type, bool shown) { ShowBuff(type, shown); });
     if (engine::LayoutRect* rect = engine::LayoutRect::Of(tank->GetObject())) {
         const auto size = static_cast<float>(ConstValue::EACH_BLOCK_SIZE);
         rect->SetSize({size, size});

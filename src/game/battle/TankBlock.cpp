@@ -88,11 +88,11 @@ void TankBlock::SetTankBlockState(E_TANKBLOCK_STATE state, bool bReset) {
             break;
         case E_TANKBLOCK_STATE::E_FULL:
             if (_myTank != nullptr) {
-                _myTank->Del_DragStart = [this] { OnEventTankMoveStart(); };
-                _myTank->Del_DragFinish = [this](bool bIllegal) {
-                    OnEventTankMoveFinish(bIllegal);
-                };
-                _myTank->Del_SelectTank = [this](MyTankParent* tank) { OnEventTankSelected(tank); };
+                _myTank->Del_DragStart.Bind(*this, [this] { OnEventTankMoveStart(); });
+                _myTank->Del_DragFinish.Bind(
+                    *this, [this](bool bIllegal) { OnEventTankMoveFinish(bIllegal); });
+                _myTank->Del_SelectTank.Bind(
+                    *this, [this](MyTankParent* tank) { OnEventTankSelected(tank); });
             }
             RefreshPlace();
             break;

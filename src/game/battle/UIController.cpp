@@ -115,9 +115,8 @@ void UIController::Init() {
             SaveData::invenData->GetInvenDataOfDeck(deck, static_cast<int>(i));
         if (record != nullptr) {
             _tankReinforceButton[i]->SetTankData(*record);
-            _tankReinforceButton[i]->Del_ReinForceTank = [this](int index) {
-                OnEvent_ReinforceTank(index);
-            };
+            _tankReinforceButton[i]->Del_ReinForceTank.Bind(
+                *this, [this](int index) { OnEvent_ReinforceTank(index); });
         }
     }
     _bShowButtons = false;

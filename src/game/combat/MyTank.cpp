@@ -122,11 +122,7 @@ void MyTank::InitTank(TankInfo* IntankInfo) {
     SetTowardImage(TOWARD::BACK);
     if (_tankRange != nullptr) {
         _tankRange->InitRange(_tankInfo->tankBaseData);
-        _tankRange->Del_SetTarget = [self = engine::MakeWeak(this)](EnemyTank* enemy) {
-            if (MyTank* tank = self.Get()) {
-                tank->GetAttackTaget(enemy);
-            }
-        };
+        _tankRange->Del_SetTarget.Bind(*this, [this](EnemyTank* enemy) { GetAttackTaget(enemy); });
     }
     if (_tankClass != nullptr) {
         _tankClass->SetText(std::to_string(_tankInfo->tankMergeLv + 1));
@@ -135,11 +131,8 @@ void MyTank::InitTank(TankInfo* IntankInfo) {
         TankRankLook::Show(*holder, _tankInfo->tankMergeLv);
     }
     if (_tankInfo->tankBaseData.bulletTypeA == BULLET_TYPE::BUFF_ATTACK) {
-        Del_BuffList = [self = engine::MakeWeak(this)](const std::vector<TankBlock*>& blocks) {
-            if (MyTank* tank = self.Get()) {
-                tank->OnEventBuffList(blocks);
-            }
-        };
+        Del_BuffList.Bind(
+            *this, [this](const std::vector<TankBlock*>& blocks) { OnEventBuffList(blocks); });
     }
 }
 

@@ -69,29 +69,29 @@ void WorldMapController::InitCache() {
         engine::Log::Error("WorldMapController: no scroll view at 'UICanvas/Scroll'; no map");
         return;
     }
-    scrollRect->Del_OnDragStarted = [this] {
+    scrollRect->Del_OnDragStarted.Bind(*this, [this] {
         StopTask(kSettleTask);  // a new swipe takes the map over
         if (_scroll != nullptr) {
             _scroll->OnDragStarted();
         }
-    };
+    });
     // The wheel moves the map as a drag does, so its pages follow it too.
-    scrollRect->Del_OnScroll = [this] {
+    scrollRect->Del_OnScroll.Bind(*this, [this] {
         if (_scroll != nullptr) {
             _scroll->OnDragStarted();
         }
-    };
-    scrollRect->Del_OnChanged = [this](engine::Vec2 position) {
+    });
+    scrollRect->Del_OnChanged.Bind(*this, [this](engine::Vec2 position) {
         if (_scroll != nullptr) {
             _scroll->OnValuechanged(position);
         }
-    };
-    scrollRect->Del_OnDragEnd = [this] {
+    });
+    scrollRect->Del_OnDragEnd.Bind(*this, [this] {
         if (_scroll != nullptr) {
             _scroll->OnDragEnd();
             StartTask(kSettleTask, SettleOnStage());
         }
-    };
+    });
     _scroll = CustomUI::RecycleScroll::Attach(
         this, scrollRect, "WorldMapItem", _worldTemplate,
         CustomUI::RecycleScroll::E_Direction::Vertical_FirstBottom, true, 0, false, false, false);

@@ -114,7 +114,8 @@ void WorldMapItem::OnUpdateData() {
     for (std::size_t i = 0; i < _stageButtonArray.size(); ++i) {
         if (WorldMapButton* button = _stageButtonArray[i]) {
             button->SetStageData(static_cast<int>(i) + (p - 1) * ConstValue::STAGECOUNT_EACHWORLD);
-            button->Del_OnEventStagebutton = [this](int index) { MovotoStageGame(index); };
+            button->Del_OnEventStagebutton.Bind(*this,
+                                                [this](int index) { MovotoStageGame(index); });
         }
     }
 }
