@@ -55,8 +55,8 @@ Tree BuildTree(long& clicks) {
             LayoutRect* button = Rect("Button" + std::to_string(b), &panel->GetObject(), {240, 200},
                                       {-375.0f + 250.0f * (b % 4), 110.0f - 110.0f * (b / 4)});
             button->GetObject().AddComponent<Image>();
-            button->GetObject().AddComponent<Button>()->onClick.AddListener(
-                [&clicks] { ++clicks; });
+            auto* widget = button->GetObject().AddComponent<Button>();
+            widget->onClick.Connect(*widget, [&clicks] { ++clicks; });
             LayoutRect* label = Rect("Label", &button->GetObject(), {200, 60}, {0, 0});
             label->GetObject().AddComponent<Text>()->SetText("BUTTON");
         }

@@ -9,7 +9,7 @@ void Button::DescribeFields(ComponentFields<Button>& fields) {
 
 void Button::Press() {
     if (IsInteractable()) {
-        onClick.Invoke();
+        onClick.Emit();
     }
 }
 

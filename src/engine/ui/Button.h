@@ -2,9 +2,9 @@
 // onClick while it is interactable.
 #pragma once
 
+#include "engine/core/Signal.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class Button : public Selectable, public PointerClickHandler {
     static void DescribeFields(ComponentFields<Button>& fields);
 
     /// Raised on each accepted click.
-    UiEvent<> onClick;
+    Signal<> onClick;
 
     /// Clicks the button as the pointer would (ignored while not interactable).
     void Press();

@@ -292,7 +292,7 @@ void ScrollView::OnBeginDrag(PointerEventData& data) {
     }
     _contentStart = _content->AnchoredPosition();
     _dragging = true;
-    onBeginDrag.Invoke();
+    onBeginDrag.Emit();
 }
 
 void ScrollView::OnDrag(PointerEventData& data) {
@@ -313,7 +313,7 @@ void ScrollView::OnDrag(PointerEventData& data) {
     }
     position = position + ViewToContentParent(offset);
     SetContentPosition(position);
-    onDrag.Invoke();
+    onDrag.Emit();
 }
 
 void ScrollView::OnEndDrag(PointerEventData&) {
@@ -321,7 +321,7 @@ void ScrollView::OnEndDrag(PointerEventData&) {
         return;
     }
     _dragging = false;
-    onEndDrag.Invoke();
+    onEndDrag.Emit();
 }
 
 void ScrollView::OnScroll(PointerEventData& data) {
@@ -350,7 +350,7 @@ void ScrollView::OnScroll(PointerEventData& data) {
                    ViewToContentParent(CalculateOffset(ContentParentToView(position - current)));
     }
     SetContentPosition(position);
-    onScroll.Invoke();
+    onScroll.Emit();
 }
 
 void ScrollView::Start() {
@@ -408,7 +408,7 @@ void ScrollView::Update() {
     const Bounds content = ContentBounds();
     if (_hasPrevious &&
         (now != _previousPosition || !(view == _previousView) || !(content == _previousContent))) {
-        onValueChanged.Invoke(NormalizedPosition());
+        onValueChanged.Emit(NormalizedPosition());
     }
     _hasPrevious = true;
     _previousPosition = now;

@@ -28,9 +28,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -52,12 +52,12 @@ class ScrollView : public Component,
     static void DescribeFields(ComponentFields<ScrollView>& fields);
 
     /// Raised with the normalized position when the content moved during a frame.
-    UiEvent<Vec2> onValueChanged;
+    Signal<Vec2> onValueChanged;
     /// Raised after the view's own handling of each drag stage and wheel event.
-    UiEvent<> onBeginDrag;
-    UiEvent<> onDrag;
-    UiEvent<> onEndDrag;
-    UiEvent<> onScroll;
+    Signal<> onBeginDrag;
+    Signal<> onDrag;
+    Signal<> onEndDrag;
+    Signal<> onScroll;
 
     [[nodiscard]] LayoutRect* Content() const { return _content; }
     void SetContent(LayoutRect* content);

@@ -47,7 +47,7 @@ void Slider::Set(float value, bool sendCallback) {
     _value = value;
     UpdateVisuals();
     if (sendCallback) {
-        onValueChanged.Invoke(_value);
+        onValueChanged.Emit(_value);
     }
 }
 

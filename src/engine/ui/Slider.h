@@ -2,9 +2,9 @@
 // the slider; every change raises onValueChanged with the new value.
 #pragma once
 
+#include "engine/core/Signal.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ class Slider : public Selectable, public InitializePotentialDragHandler, public 
     static void DescribeFields(ComponentFields<Slider>& fields);
 
     /// Raised with the new value on every change (not for changes without notification).
-    UiEvent<float> onValueChanged;
+    Signal<float> onValueChanged;
 
     /// 0..1 (default 0).
     [[nodiscard]] float Value() const { return _value; }

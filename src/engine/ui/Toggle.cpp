@@ -49,7 +49,7 @@ void Toggle::Set(bool on, bool sendCallback) {
     }
     UpdateGraphic();
     if (sendCallback) {
-        onValueChanged.Invoke(_isOn);
+        onValueChanged.Emit(_isOn);
     }
 }
 

@@ -2,9 +2,9 @@
 // onValueChanged with the new state; in a group, turning it on turns the others off.
 #pragma once
 
+#include "engine/core/Signal.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ class Toggle : public Selectable, public PointerClickHandler {
     ~Toggle() override;
 
     /// Raised with the new state on every change (not for changes without notification).
-    UiEvent<bool> onValueChanged;
+    Signal<bool> onValueChanged;
 
     [[nodiscard]] bool IsOn() const { return _isOn; }
     /// Changes the state and raises onValueChanged. Turning off the only toggle that is on in

@@ -247,8 +247,8 @@ void Popup_Inven::InitUI() {
         for (std::size_t i = 0; i < deckTab.size(); ++i) {
             if (deckTab[i] != nullptr) {
                 const int tab = static_cast<int>(i);
-                deckTab[i]->onValueChanged.AddListener(
-                    [this, tab](bool /*isOn*/) { OnButtonDown_DeckTab(tab); });
+                deckTab[i]->onValueChanged.Connect(
+                    *this, [this, tab](bool /*isOn*/) { OnButtonDown_DeckTab(tab); });
             }
         }
         _selectDeck = -1;

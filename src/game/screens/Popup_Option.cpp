@@ -51,7 +51,7 @@ void Popup_Option::InitUI() {
             engine::Log::Error("Popup_Option '" + GetObject().Path() + "': no " + name);
             return;
         }
-        slider->onValueChanged.AddListener([this, handler](float) { (this->*handler)(); });
+        slider->onValueChanged.Connect(*this, [this, handler](float) { (this->*handler)(); });
     };
     listen(sliderBGM, "sliderBGM", &Popup_Option::OnChangeBgmVolume);
     listen(sliderEffect, "sliderEffect", &Popup_Option::OnChangeEffectVolume);
@@ -60,7 +60,7 @@ void Popup_Option::InitUI() {
     // Turning one mode on turns the other off: either change reads the first toggle.
     for (engine::Toggle* toggle : {toggleMode1, toggleMode2}) {
         if (toggle != nullptr) {
-            toggle->onValueChanged.AddListener([this](bool) { OnChangeGraphicMode(); });
+            toggle->onValueChanged.Connect(*this, [this](bool) { OnChangeGraphicMode(); });
         }
     }
 }

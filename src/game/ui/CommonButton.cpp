@@ -32,11 +32,7 @@ void CommonButton::EnsureParts() {
 void CommonButton::InitButton(engine::Action<> attachAction, CoAction attachCoAction) {
     EnsureParts();
     _spriteOn = _buttonImage->GetSprite();
-    _myButton->onClick.AddListener([self = engine::MakeWeak(this)] {
-        if (CommonButton* button = self.Get()) {
-            button->OnClick();
-        }
-    });
+    _myButton->onClick.Connect(*this, [this] { OnClick(); });
     if (attachAction.IsBound()) {
         onPress.push_back(std::move(attachAction));
     }

@@ -80,8 +80,8 @@ CommonTabGroup* CommonTabGroup::Attach(
         auto* toggle = Ensure<engine::Toggle>(*tab);
         SetChildTexts(*tab, InTabNames[i]);
         toggle->SetGroup(toggles);
-        toggle->onValueChanged.AddListener(
-            [callback, index = static_cast<int>(i)](bool) { callback(index); });
+        toggle->onValueChanged.Connect(
+            *tab, [callback, index = static_cast<int>(i)](bool) { callback(index); });
     }
     return Ensure<CommonTabGroup>(*InGroupParent);
 }

@@ -23,13 +23,7 @@ namespace {
 
 void CustomScrollRect::Awake() {
     engine::ScrollView::Awake();
-    _changedListener =
-        onValueChanged.AddListener([this](engine::Vec2 position) { Del_OnChanged(position); });
-}
-
-void CustomScrollRect::OnDestroy() {
-    onValueChanged.RemoveListener(_changedListener);
-    engine::ScrollView::OnDestroy();
+    onValueChanged.Connect(*this, [this](engine::Vec2 position) { Del_OnChanged(position); });
 }
 
 void CustomScrollRect::OnBeginDrag(engine::PointerEventData& data) {

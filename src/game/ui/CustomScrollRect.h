@@ -27,10 +27,8 @@ class CustomScrollRect : public engine::ScrollView {
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
 
   private:
-    std::uint64_t _changedListener = 0;
 };
 
 }  // namespace CustomUI

@@ -192,7 +192,7 @@ TEST_F(PointerDispatchTest, ADragTakenByAnAncestorEndsTheButtonsPressWithoutACli
     LayoutRect* item = MakeRect("Item", &list->GetObject(), {200, 200});
     item->GetObject().AddComponent<Image>();
     auto* button = item->GetObject().AddComponent<Button>();
-    button->onClick.AddListener([this] { journal.push_back("Item.click"); });
+    button->onClick.Connect(*button, [this] { journal.push_back("Item.click"); });
 
     driver.Press(Screen({0, 0}));
     driver.DragTo(Screen({0, 60}), 6);

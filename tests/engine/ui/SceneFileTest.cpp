@@ -88,7 +88,8 @@ TEST_F(SceneFileTest, WidgetsLoadWithTheirFieldsAndWork) {
     EXPECT_EQ(cell2->AnchoredPosition(), (Vec2{10 + 120 + 50, -10 - 50}));
 
     int closes = 0;
-    Find<Button>("UICanvas/TopUI/btn_Close")->onClick.AddListener([&closes] { ++closes; });
+    auto* closeButton = Find<Button>("UICanvas/TopUI/btn_Close");
+    closeButton->onClick.Connect(*closeButton, [&closes] { ++closes; });
     EXPECT_TRUE(driver.TapOn("UICanvas/TopUI/btn_Close/Label"));
     EXPECT_TRUE(driver.TapOn("UICanvas/Tabs/Tab1"));
     driver.Run();

@@ -29,9 +29,9 @@ class ScrollViewTest : public UiTest {
         view->SetViewport(viewport);
         view->SetContent(content);
         view->SetHorizontal(false);
-        view->onValueChanged.AddListener([this](Vec2 p) { positions.push_back(p); });
-        view->onBeginDrag.AddListener([this] { journal.push_back("begin"); });
-        view->onEndDrag.AddListener([this] { journal.push_back("end"); });
+        view->onValueChanged.Connect(*view, [this](Vec2 p) { positions.push_back(p); });
+        view->onBeginDrag.Connect(*view, [this] { journal.push_back("begin"); });
+        view->onEndDrag.Connect(*view, [this] { journal.push_back("end"); });
         Frames(1);
     }
 

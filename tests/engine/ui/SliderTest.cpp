@@ -19,7 +19,7 @@ class SliderTest : public UiTest {
         area->SetAnchors({0, 0}, {1, 1});
         fill = MakeRect("Fill", &area->GetObject(), {0, 0});
         slider->SetFillRect(fill);
-        slider->onValueChanged.AddListener([this](float v) { values.push_back(v); });
+        slider->onValueChanged.Connect(*slider, [this](float v) { values.push_back(v); });
     }
 
     Slider* slider = nullptr;

@@ -29,8 +29,9 @@ class ToggleTest : public UiTest {
             image->SetRaycastTarget(false);
             toggle->SetGraphic(image);
             toggle->SetGroup(group);
-            toggle->onValueChanged.AddListener(
-                [this, name](bool on) { journal.push_back(name + (on ? ".on" : ".off")); });
+            toggle->onValueChanged.Connect(*toggle, [this, name](bool on) {
+                journal.push_back(name + (on ? ".on" : ".off"));
+            });
             toggles.push_back(toggle);
         }
     }

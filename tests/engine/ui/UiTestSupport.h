@@ -89,7 +89,7 @@ class UiTest : public EngineTest {
         LayoutRect* rect = MakeRect(name, parent, size, at);
         rect->GetObject().AddComponent<Image>();
         auto* button = rect->GetObject().AddComponent<Button>();
-        button->onClick.AddListener([this, name] { journal.push_back(name + ".click"); });
+        button->onClick.Connect(*button, [this, name] { journal.push_back(name + ".click"); });
         return button;
     }
 

@@ -166,7 +166,7 @@ TEST_F(PopupControllerTest, OpenAndCloseActionsRunOnceInOrder) {
 TEST_F(PopupControllerTest, TheBlockLayerTakesThePointerFromWhatLiesUnder) {
     int clicks = 0;
     auto* under = engine::SceneObject::Find("btn_Under")->GetComponent<engine::Button>();
-    under->onClick.AddListener([&clicks] { ++clicks; });
+    under->onClick.Connect(*under, [&clicks] { ++clicks; });
     engine::InputDriver driver(*engine);
     const engine::Vec2 at = *engine::InputDriver::ScreenCentreOf("UICanvas/btn_Under");
 
