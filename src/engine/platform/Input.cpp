@@ -86,16 +86,6 @@ void Input::PostInNewFrame(const InputEvent& event) {
     _frames.back().push_back(event);
 }
 
-std::uint64_t Input::AddListener(Listener listener) {
-    const std::uint64_t id = _nextListenerId++;
-    _listeners.push_back({id, std::move(listener)});
-    return id;
-}
-
-void Input::RemoveListener(std::uint64_t id) {
-    std::erase_if(_listeners, [id](const ListenerEntry& entry) { return entry.id == id; });
-}
-
 void Input::DeliverFrame() {
     _pressedThisFrame = false;
     _releasedThisFrame = false;
@@ -108,20 +98,7 @@ void Input::DeliverFrame() {
     _frames.pop_front();
     for (const InputEvent& event : events) {
         Apply(event);
-        // Listeners may add or remove listeners; call the ones present now, if still there.
-        std::vector<std::uint64_t> ids;
-        ids.reserve(_listeners.size());
-        for (const ListenerEntry& entry : _listeners) {
-            ids.push_back(entry.id);
-        }
-        for (std::uint64_t id : ids) {
-            auto it = std::find_if(_listeners.begin(), _listeners.end(),
-                                   [id](const ListenerEntry& entry) { return entry.id == id; });
-            if (it != _listeners.end()) {
-                Listener listener = it->listener;  // it may remove itself
-                listener(event);
-            }
-        }
+        _events.Emit(event);
     }
 }
 

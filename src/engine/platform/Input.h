@@ -5,17 +5,17 @@
 // as the engine (its FramePhase::Input hook owns it). Events wait in a queue of frames: the
 // platform layer posts into the next frame, a driver may post into frames after everything
 // queued so far (a drag in steps, one move per frame). Each Input phase takes one frame of
-// events, and for each event in order first updates the state below, then calls the listeners
-// (the UI's pointer dispatcher is one), so handlers already see the new position. The
+// events, and for each event in order first updates the state below, then emits it to the
+// listeners (the UI's pointer dispatcher is one), so handlers already see the new position. The
 // "this frame" queries hold from that Input phase until the next one.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <deque>
-#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 #include "engine/platform/InputEvent.h"
 
 namespace engine {
@@ -24,8 +24,6 @@ class Engine;
 
 class Input {
   public:
-    using Listener = std::function<void(const InputEvent&)>;
-
     /// The input of `engine`, made on first use; it lives as long as the engine.
     [[nodiscard]] static Input& Of(Engine& engine);
     /// The input of the running engine, or nullptr (logged) when no engine runs.
@@ -52,9 +50,8 @@ class Input {
     /// Delivers the next frame of events now; the Input phase runs this once per frame.
     void DeliverFrame();
 
-    /// Adds a listener that hears each event after the state is updated; the id removes it.
-    std::uint64_t AddListener(Listener listener);
-    void RemoveListener(std::uint64_t id);
+    /// Each delivered event, emitted after the state below is updated.
+    [[nodiscard]] Signal<const InputEvent&>& Events() { return _events; }
 
     /// Screen pixels, origin bottom-left: where the pointer was last seen.
     [[nodiscard]] Vec2 PointerPosition() const { return _pointerPosition; }
@@ -69,18 +66,12 @@ class Input {
     [[nodiscard]] Vec2 ScrollThisFrame() const { return _scrollThisFrame; }
 
   private:
-    struct ListenerEntry {
-        std::uint64_t id;
-        Listener listener;
-    };
-
     explicit Input(Engine& engine);
     [[nodiscard]] static bool Valid(const InputEvent& event);
     void Apply(const InputEvent& event);
 
     std::deque<std::vector<InputEvent>> _frames;
-    std::vector<ListenerEntry> _listeners;
-    std::uint64_t _nextListenerId = 1;
+    Signal<const InputEvent&> _events;
     Vec2 _pointerPosition;
     bool _pointerDown = false;
     bool _pressedThisFrame = false;

@@ -66,10 +66,11 @@ UiSystem& UiSystem::Of(Engine& engine) {
     }
     std::shared_ptr<UiSystem> system(new UiSystem());
     Registry().emplace_back(&engine, system.get());
-    // The hook and the input listener own the system (see the design note in the header).
+    // The hook owns the system (see the design note in the header).
     engine.AddHook(FramePhase::Animation, [system] { system->UpdateLayout(); });
-    Input::Of(engine).AddListener(
-        [system](const InputEvent& event) { system->HandleInput(event); });
+    UiSystem* raw = system.get();
+    raw->_input = Input::Of(engine).Events().Connect(
+        [raw](const InputEvent& event) { raw->HandleInput(event); });
     return *system;
 }
 

@@ -4,9 +4,10 @@
 // Design. Each Engine has at most one UiSystem, made on first use by UiSystem::Of (a canvas or
 // a grid layout being enabled makes it). Like the input it listens to, it is owned by the
 // engine's frame hooks: its FramePhase::Animation hook (the layout pass: canvases refreshed,
-// then grid layouts rebuilt, so the renderer sees this frame's layout) and its Input listener
-// (pointer events go to the dispatcher). Canvases and grid layouts join in OnEnable and leave
-// in OnDisable, so the system never holds a freed one.
+// then grid layouts rebuilt, so the renderer sees this frame's layout). It keeps its own
+// connection to the input's events (pointer events go to the dispatcher), which ends with it.
+// Canvases and grid layouts join in OnEnable and leave in OnDisable, so the system never holds a
+// freed one.
 //
 // A raycast goes through the canvases from the last drawn to the first; inside a canvas it
 // walks the tree from the last drawn object back (children after their parent, later
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 
@@ -129,6 +131,7 @@ class UiSystem {
     std::uint64_t _nextSerial = 1;
     std::vector<GridLayout*> _gridLayouts;
     std::unique_ptr<PointerDispatcher> _pointer;
+    ScopedConnection _input;
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Weak.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -30,9 +29,8 @@ void ServiceScreens::TakeBackKeyWhile(engine::Component& owner, bool (*shown)(),
     }
     engine::Input& input = engine::Input::Of(engine::Engine::Current());
     // Listeners hear the key in the input step, before any update or frame task reads it.
-    input.AddListener([alive = engine::MakeWeak(&owner), shown, taken,
-                       &input](const engine::InputEvent& event) {
-        if (event.kind != engine::InputEventKind::BackKey || alive.Get() == nullptr || !shown()) {
+    input.Events().Connect(owner, [shown, taken, &input](const engine::InputEvent& event) {
+        if (event.kind != engine::InputEventKind::BackKey || !shown()) {
             return;
         }
         input.TakeBackKey();

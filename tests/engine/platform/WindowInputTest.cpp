@@ -54,7 +54,8 @@ TEST(LetterboxFit, KeepsTheDesignShapeCentredInAnyDrawable) {
 class WindowInputForward : public EngineTest {
   protected:
     WindowInputForward() {
-        Input::Of(*engine).AddListener([this](const InputEvent& e) { heard.push_back(e); });
+        listening = Input::Of(*engine).Events().Connect(
+            [this](const InputEvent& e) { heard.push_back(e); });
     }
     void Forward(std::vector<WindowEvent> events) {
         WindowEvents frame;
@@ -67,6 +68,7 @@ class WindowInputForward : public EngineTest {
     Viewport viewport = Letterbox::Fit(1280, 960);
     WindowInput glue;
     std::vector<InputEvent> heard;
+    ScopedConnection listening;
 };
 
 TEST_F(WindowInputForward, PositionsArriveInThePicturesPixels) {
