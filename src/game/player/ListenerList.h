@@ -13,13 +13,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Signal.h"
+
 // Design: C++ callables cannot be compared, so each registration carries a ListenerKey that
 // says which callable it is. A member function registered as (object, &Class::Method) and a
 // plain function are keyed by what they are, so adding the same one twice gives two
 // registrations with one key and removing it takes out one of them, newest first. A lambda
-// gets a fresh key from Add, which the caller keeps to remove it. Notify calls a snapshot of
-// the list, so listeners that add or remove listeners while being called take effect from the
-// next notification on.
+// gets a fresh key from Add, which the caller keeps to remove it. The registrations are
+// connections of one engine::Signal, so they follow its rule while a notification runs: one
+// removed is not called afterwards in that notification, one added is first called by the
+// next. A method of a scene object or component (anything with an engine Lifetime) is
+// registered for as long as its object lives: once it is freed the registration is gone.
 
 /// Which callable a listener registration stands for.
 class ListenerKey {
@@ -85,10 +89,7 @@ class ListenerList {
 
     /// Appends a registration of `callback` under `key`; an empty callback is ignored.
     void Add(const ListenerKey& key, Callback callback) {
-        if (!callback) {
-            return;
-        }
-        _entries.push_back(std::make_shared<const Entry>(Entry{key, std::move(callback)}));
+        Keep(key, _signal.Connect(std::move(callback)));
     }
     /// Appends a callable without identity; keep the returned key to remove it again.
     template <class F>
@@ -97,11 +98,20 @@ class ListenerList {
         Add(key, Callback(std::forward<F>(callback)));
         return key;
     }
-    /// Appends `method` called on `target`; `target` must stay alive until it is removed.
+    /// Appends `method` called on `target`. A target with an engine Lifetime (a scene object or
+    /// component) is registered until it is removed or freed; any other must stay alive until
+    /// it is removed.
     template <class T, class... P>
     void Add(T* target, void (T::*method)(P...)) {
-        Add(ListenerKey::Member(static_cast<const T*>(target), method),
-            [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); });
+        const ListenerKey key = ListenerKey::Member(static_cast<const T*>(target), method);
+        Callback call = [target, method](Args... args) {
+            (target->*method)(std::forward<Args>(args)...);
+        };
+        if constexpr (engine::HasLifetime<T>) {
+            Keep(key, engine::ScopedConnection(_signal.Connect(*target, std::move(call))));
+        } else {
+            Keep(key, _signal.Connect(std::move(call)));
+        }
     }
     /// Appends a plain function.
     template <class... P>
@@ -112,8 +122,9 @@ class ListenerList {
 
     /// Removes the newest registration under `key`; nothing happens when there is none.
     void Remove(const ListenerKey& key) {
+        DropEnded();
         for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
-            if ((*it)->key == key) {
+            if (it->key == key) {
                 _entries.erase(std::next(it).base());
                 return;
             }
@@ -130,10 +141,10 @@ class ListenerList {
 
     /// Removes every registration.
     void Clear() { _entries.clear(); }
-    [[nodiscard]] std::size_t Count() const { return _entries.size(); }
+    [[nodiscard]] std::size_t Count() const { return _signal.ConnectionCount(); }
     [[nodiscard]] bool Contains(const ListenerKey& key) const {
         for (const auto& entry : _entries) {
-            if (entry->key == key) {
+            if (entry.key == key && entry.connection.Connected()) {
                 return true;
             }
         }
@@ -141,21 +152,25 @@ class ListenerList {
     }
 
     /// Calls every registration once, in registration order.
-    void Notify(Args... args) const {
-        if (_entries.empty()) {
-            return;
-        }
-        const std::vector<std::shared_ptr<const Entry>> snapshot = _entries;
-        for (const auto& entry : snapshot) {
-            entry->callback(args...);
-        }
-    }
+    void Notify(Args... args) const { _signal.Emit(args...); }
 
   private:
     struct Entry {
         ListenerKey key;
-        Callback callback;
+        engine::ScopedConnection connection;
     };
 
-    std::vector<std::shared_ptr<const Entry>> _entries;
+    void Keep(const ListenerKey& key, engine::ScopedConnection connection) {
+        DropEnded();
+        if (connection.Connected()) {
+            _entries.push_back(Entry{key, std::move(connection)});
+        }
+    }
+    /// Forgets registrations whose target has been freed (a new object may get its address).
+    void DropEnded() {
+        std::erase_if(_entries, [](const Entry& entry) { return !entry.connection.Connected(); });
+    }
+
+    engine::Signal<Args...> _signal;
+    std::vector<Entry> _entries;
 };

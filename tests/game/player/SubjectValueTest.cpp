@@ -117,9 +117,9 @@ TEST(SubjectValueTest, LambdaListenersAreRemovedByTheirKey) {
     EXPECT_THAT(seen, ElementsAre(1, -1, -2));
 }
 
-// A listener that removes itself and adds another during a notification: this round still
-// calls the registrations it started with.
-TEST(SubjectValueTest, ChangesToTheListDuringANotificationTakeEffectNextTime) {
+// A listener that removes itself and adds another during a notification: the one added is
+// first told by the next round.
+TEST(SubjectValueTest, ListenersAddedDuringANotificationAreToldFromTheNextOne) {
     std::vector<std::string> journal;
     SubjectValue<int> value;
     ListenerKey self;
@@ -132,6 +132,37 @@ TEST(SubjectValueTest, ChangesToTheListDuringANotificationTakeEffectNextTime) {
     value.value(1);
     value.value(2);
     EXPECT_THAT(journal, ElementsAre("self 1", "other 1", "other 2", "late 2"));
+}
+
+TEST(SubjectValueTest, AListenerRemovedDuringANotificationIsNotToldLaterInIt) {
+    std::vector<std::string> journal;
+    Header later(journal);
+    SubjectValue<int> value;
+    value.onNotify().Add([&](const int&) { value.onNotify().Remove(&later, &Header::OnValue); });
+    value.onNotify().Add(&later, &Header::OnValue);
+    value.value(1);
+    EXPECT_THAT(journal, IsEmpty());
+    EXPECT_EQ(value.onNotify().Count(), 1U);
+}
+
+// The world header's way of listening: a component's method, registered for as long as the
+// component lives.
+TEST(SubjectValueTest, AComponentsListenerEndsWhenTheComponentIsFreed) {
+    class Display : public engine::Component {
+      public:
+        void OnValue(const int& value) { seen.push_back(value); }
+        std::vector<int> seen;
+    };
+    engine::Engine engine;
+    SubjectValue<int> value;
+    auto* display = engine::SceneObject::Create("Display")->AddComponent<Display>();
+    value.onNotify().Add(display, &Display::OnValue);
+    value.value(1);
+    EXPECT_THAT(display->seen, ElementsAre(1));
+    engine::Component::Destroy(display);
+    engine.RunFrames(1);
+    EXPECT_EQ(value.onNotify().Count(), 0U);
+    value.value(2);  // would call into the freed component
 }
 
 TEST(SubjectValueTest, ANestedSetDoesNotChangeWhatLaterListenersOfTheRoundAreTold) {
