@@ -46,11 +46,20 @@ struct SlotList {
     std::vector<std::shared_ptr<Slot>> slots;
     int emitting = 0;
 
-    /// Drops ended entries unless an emit is walking the list.
+    /// Drops ended entries unless an emit is walking the list. Their handlers are freed only
+    /// once the list is whole again: freeing one may end another connection of this list.
     void Prune() {
-        if (emitting == 0) {
-            std::erase_if(slots, [](const std::shared_ptr<Slot>& slot) { return !slot->Live(); });
+        if (emitting != 0) {
+            return;
         }
+        std::vector<std::shared_ptr<Slot>> ended;
+        std::erase_if(slots, [&ended](const std::shared_ptr<Slot>& slot) {
+            if (slot->Live()) {
+                return false;
+            }
+            ended.push_back(slot);
+            return true;
+        });
     }
 };
 

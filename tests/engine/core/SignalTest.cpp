@@ -173,6 +173,30 @@ TEST_F(SignalTest, DisconnectingEverythingDuringAnEmitStopsIt) {
     EXPECT_THAT(journal, ElementsAre("first 1"));
 }
 
+// What a handler owns is freed when its connection ends, and may end another connection of the
+// same signal then (a system owned by one frame hook that holds a connection of its own).
+TEST_F(SignalTest, FreeingAHandlerMayEndAnotherConnection) {
+    class EndsOnFree {
+      public:
+        explicit EndsOnFree(ScopedConnection& other) : _other(other) {}
+        ~EndsOnFree() { _other.Disconnect(); }
+        EndsOnFree(const EndsOnFree&) = delete;
+        EndsOnFree& operator=(const EndsOnFree&) = delete;
+
+      private:
+        ScopedConnection& _other;
+    };
+    Signal<int> signal;
+    ScopedConnection other = signal.Connect(Note("other"));
+    auto owned = std::make_shared<EndsOnFree>(other);
+    ScopedConnection owning = signal.Connect([owned](int) {});
+    owned.reset();
+    owning.Disconnect();
+    signal.Emit(1);
+    EXPECT_THAT(journal, IsEmpty());
+    EXPECT_TRUE(signal.Empty());
+}
+
 // An emit from a handler runs in full before the outer emit goes on; what the inner one ends
 // stays ended for the outer one.
 TEST_F(SignalTest, AnEmitFromAHandlerRunsInFullFirst) {
