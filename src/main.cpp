@@ -190,17 +190,17 @@ struct ScratchRemoval {
 // Those are the moments between player actions, where a crash must leave the folder.
 class CommitTrace {
   public:
-    explicit CommitTrace(Engine& engine) : _engine(engine) {
+    explicit CommitTrace(Engine& engine) {
         const char* file = std::getenv("MB_COMMIT_TRACE");
         if (file == nullptr || *file == '\0') {
             return;
         }
         _out.open(file, std::ios::app);
-        _hook = engine.AddHook(FramePhase::Physics, [this] { Note(); });
+        _hook = engine.Hooks(FramePhase::Physics).Connect([this] { Note(); });
     }
     ~CommitTrace() {
         if (_out.is_open()) {
-            _engine.RemoveHook(_hook);
+            _hook.Disconnect();
             Note();
         }
     }
@@ -216,9 +216,8 @@ class CommitTrace {
         }
     }
 
-    Engine& _engine;
     std::ofstream _out;
-    std::uint64_t _hook = 0;
+    ScopedConnection _hook;
     std::uint64_t _last = 0;
 };
 

@@ -29,7 +29,7 @@ const char* Say(std::string text) {
 
 struct Autoplay {
     std::unique_ptr<BattleBot> bot;
-    std::uint64_t hook = 0;
+    engine::Connection hook;
     bool finished = false;
 };
 
@@ -89,9 +89,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mb_web_autoplay() {
     engine::Engine& engine = engine::Engine::Current();
     Bot().bot = std::make_unique<BattleBot>(engine);
     Bot().finished = false;
-    if (Bot().hook == 0) {
+    if (!Bot().hook.Connected()) {
         // Stays for the run; it does nothing while no bot plays.
-        Bot().hook = engine.AddHook(engine::FramePhase::Physics, [] {
+        Bot().hook = engine.Hooks(engine::FramePhase::Physics).Connect(engine, [] {
             Autoplay& autoplay = Bot();
             if (autoplay.bot == nullptr) {
                 return;

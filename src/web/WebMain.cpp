@@ -156,9 +156,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Added before the loop's own draw step, so they bracket the logic of each frame.
-    game.engine->AddHook(FramePhase::Physics, [] { Steps().logicStart = emscripten_get_now(); });
-    game.engine->AddHook(FramePhase::Draw,
-                         [] { Steps().logic += emscripten_get_now() - Steps().logicStart; });
+    Engine& engine = *game.engine;
+    engine.Hooks(FramePhase::Physics).Connect(engine, [] {
+        Steps().logicStart = emscripten_get_now();
+    });
+    engine.Hooks(FramePhase::Draw).Connect(engine, [] {
+        Steps().logic += emscripten_get_now() - Steps().logicStart;
+    });
     game.drawer = std::make_unique<UiDrawSource>();
     game.loop = std::make_unique<AppLoop>(*game.engine, *game.window);
     game.loop->SetDrawSource([&game](DrawList& list, int width, int height) {

@@ -51,8 +51,9 @@ AnimationSystem& AnimationSystem::Of(Engine& engine) {
     // The hook's callable is the owner (see the design note in the header).
     std::shared_ptr<AnimationSystem> system(new AnimationSystem(engine));
     AnimationSystem& raw = *system;
-    engine.AddHook(FramePhase::Animation,
-                   [system, &engine] { system->Step(engine.GetTime().DeltaTime()); });
+    engine.Hooks(FramePhase::Animation).Connect(engine, [system, &engine] {
+        system->Step(engine.GetTime().DeltaTime());
+    });
     return raw;
 }
 

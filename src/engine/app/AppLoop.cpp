@@ -19,12 +19,10 @@
 namespace engine {
 
 AppLoop::AppLoop(Engine& engine, Window& window) : _engine(engine), _window(window) {
-    _drawHook = _engine.AddHook(FramePhase::Draw, [this] { Draw(); });
+    _drawHook = _engine.Hooks(FramePhase::Draw).Connect([this] { Draw(); });
 }
 
-AppLoop::~AppLoop() {
-    _engine.RemoveHook(_drawHook);
-}
+AppLoop::~AppLoop() = default;
 
 void AppLoop::SetFixedStep(double seconds) {
     if (!(seconds >= 0) || !std::isfinite(seconds)) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEvents.h"
@@ -92,7 +93,7 @@ class AppLoop {
     std::optional<int> _frameRate;  // set by the loop's owner; else what the game asked for
     bool _keepAwake = false;        // what the window was last told
     bool _quit = false;
-    std::uint64_t _drawHook = 0;
+    ScopedConnection _drawHook;
     std::chrono::steady_clock::time_point _lastFrame{};
     bool _started = false;
 };

@@ -28,7 +28,7 @@ void AudioSystem::Attach(Engine& engine) {
     }
     // The hook's callable is the owner; it goes with the engine's hooks.
     std::shared_ptr<AudioSystem> system(new AudioSystem(engine));
-    engine.AddHook(FramePhase::Animation, [system, &engine] {
+    engine.Hooks(FramePhase::Animation).Connect(engine, [system, &engine] {
         Mixer::Instance().Advance(engine.GetTime().UnscaledDeltaTime());
     });
 }

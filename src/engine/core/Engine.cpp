@@ -142,34 +142,6 @@ void Engine::RunFrames(int frames, double step) {
     }
 }
 
-std::uint64_t Engine::AddHook(FramePhase phase, Hook hook) {
-    const std::uint64_t id = _nextHookId++;
-    _hooks.push_back({id, phase, std::move(hook)});
-    return id;
-}
-
-void Engine::RemoveHook(std::uint64_t id) {
-    std::erase_if(_hooks, [id](const HookEntry& entry) { return entry.id == id; });
-}
-
-void Engine::RunHooks(FramePhase phase) {
-    // A hook may add or remove hooks; run the ones present when the phase began.
-    std::vector<std::uint64_t> ids;
-    for (const HookEntry& entry : _hooks) {
-        if (entry.phase == phase) {
-            ids.push_back(entry.id);
-        }
-    }
-    for (std::uint64_t id : ids) {
-        auto it = std::find_if(_hooks.begin(), _hooks.end(),
-                               [id](const HookEntry& entry) { return entry.id == id; });
-        if (it != _hooks.end()) {
-            Hook hook = it->hook;  // the hook may remove itself while it runs
-            hook();
-        }
-    }
-}
-
 void Engine::UpdateComponents() {
     _updateSnapshot.clear();
     for (Scene* scene : LoadedScenes()) {

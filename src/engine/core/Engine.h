@@ -9,15 +9,17 @@
 // or task ever sees a deleted object.
 #pragma once
 
-#include <cstdint>
-#include <functional>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Signal.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/Weak.h"
 
 namespace engine {
 
@@ -59,10 +61,14 @@ class Engine {
     void RunFrame(double realDelta);
     /// Runs `frames` frames of `step` seconds each (headless runs and tests).
     void RunFrames(int frames, double step = 1.0 / 60.0);
-    using Hook = std::function<void()>;
-    /// Adds a step to a phase of every frame; hooks of a phase run in the order added.
-    std::uint64_t AddHook(FramePhase phase, Hook hook);
-    void RemoveHook(std::uint64_t id);
+    /// The steps of one phase of every frame, run in the order they were connected. The
+    /// engine's own systems connect with the engine as owner (they last as long as it does);
+    /// anything else keeps the ScopedConnection, which may outlive the engine.
+    [[nodiscard]] Signal<>& Hooks(FramePhase phase) {
+        return _hooks[static_cast<std::size_t>(phase)];
+    }
+    /// What the engine's own hooks are owned by: it ends when the engine is freed.
+    [[nodiscard]] Lifetime& GetLifetime() { return _lifetime; }
 
     // Used by SceneObject and Component.
     void QueueDestroy(SceneObject& object);
@@ -71,23 +77,19 @@ class Engine {
     void FlushDestroyQueue();
 
   private:
-    struct HookEntry {
-        std::uint64_t id;
-        FramePhase phase;
-        Hook hook;
-    };
+    static constexpr std::size_t kPhaseCount = 4;
 
-    void RunHooks(FramePhase phase);
+    void RunHooks(FramePhase phase) { Hooks(phase).Emit(); }
     void UpdateComponents();
     void DestroyObjectNow(SceneObject& object);
 
+    Lifetime _lifetime;  // first: it ends last, after the hooks and what they own
     Time _time;
     std::unique_ptr<TaskScheduler> _tasks;
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::unique_ptr<Scene> _kept;
     Scene* _active = nullptr;
-    std::vector<HookEntry> _hooks;
-    std::uint64_t _nextHookId = 1;
+    std::array<Signal<>, kPhaseCount> _hooks;
     std::vector<SceneObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
     std::vector<Component*> _updateSnapshot;

@@ -61,7 +61,7 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
     // The hook's callable is the owner (see the design note in the header).
     std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(engine));
     PhysicsWorld& raw = *world;
-    engine.AddHook(FramePhase::Physics, [world] { world->Step(); });
+    engine.Hooks(FramePhase::Physics).Connect(engine, [world] { world->Step(); });
     return raw;
 }
 

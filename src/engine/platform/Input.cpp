@@ -32,7 +32,7 @@ Input& Input::Of(Engine& engine) {
     // The hook's callable is the owner: the input goes when the engine frees its hooks.
     std::shared_ptr<Input> input(new Input(engine));
     Input& raw = *input;
-    engine.AddHook(FramePhase::Input, [input] { input->DeliverFrame(); });
+    engine.Hooks(FramePhase::Input).Connect(engine, [input] { input->DeliverFrame(); });
     return raw;
 }
 

@@ -461,12 +461,10 @@ void PrefsStore::Changed() {
         (void)Save();
         return;
     }
-    Engine& engine = Engine::Current();
-    if (_frameHook != 0 && _frameHookEngine == &engine) {
-        return;  // already waiting for the end of this frame
+    if (_frameHook.Connected()) {
+        return;  // already waiting for the end of this frame (of the engine that runs)
     }
-    _frameHookEngine = &engine;
-    _frameHook = engine.AddHook(FramePhase::Draw, [this] { SavePending(); });
+    _frameHook = Engine::Current().Hooks(FramePhase::Draw).Connect([this] { SavePending(); });
 }
 
 void PrefsStore::SavePending() {
@@ -477,11 +475,7 @@ void PrefsStore::SavePending() {
 }
 
 void PrefsStore::CancelPendingHook() {
-    if (_frameHook != 0 && Engine::HasCurrent() && &Engine::Current() == _frameHookEngine) {
-        Engine::Current().RemoveHook(_frameHook);
-    }
-    _frameHook = 0;
-    _frameHookEngine = nullptr;
+    _frameHook.Disconnect();
 }
 
 }  // namespace engine

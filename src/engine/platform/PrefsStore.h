@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/Signal.h"
+
 namespace engine {
 
 // Design: the values live in a sorted map in memory; the file is only read by Load() and only
@@ -103,8 +105,7 @@ class PrefsStore {
     Values _values;
     bool _autoSave = true;
     bool _dirty = false;
-    std::uint64_t _frameHook = 0;            // the Draw-phase hook that saves, when one waits
-    const void* _frameHookEngine = nullptr;  // the engine it was added to
+    ScopedConnection _frameHook;  // the Draw-phase hook that saves, when one waits
 };
 
 }  // namespace engine

@@ -7,10 +7,6 @@ namespace engine {
 
 ServiceFrameHook::ServiceFrameHook(std::function<bool()> step) : _step(std::move(step)) {}
 
-ServiceFrameHook::~ServiceFrameHook() {
-    Disarm();
-}
-
 void ServiceFrameHook::Later(std::function<void()> work) {
     _pending.push_back(std::move(work));
     if (!Arm()) {
@@ -25,22 +21,15 @@ bool ServiceFrameHook::Arm() {
     if (Armed()) {
         return true;
     }
-    _hookId = 0;
     if (!Engine::HasCurrent()) {
         return false;
     }
-    auto alive = std::make_shared<const char>('\0');
-    _alive = alive;
-    _hookId = Engine::Current().AddHook(FramePhase::Input, [this, alive] { RunFrame(); });
+    _hook = Engine::Current().Hooks(FramePhase::Input).Connect([this] { RunFrame(); });
     return true;
 }
 
 void ServiceFrameHook::Disarm() {
-    if (Armed() && Engine::HasCurrent()) {
-        Engine::Current().RemoveHook(_hookId);
-    }
-    _hookId = 0;
-    _alive.reset();
+    _hook.Disconnect();
 }
 
 void ServiceFrameHook::RunFrame() {

@@ -16,7 +16,7 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::LoadAsync(const std::string& na
     Engine& engine = Engine::Current();
     // The hook holds the operation until it is done; a weak reference would lose a load whose
     // caller only polls a scene name.
-    op->_hook = engine.AddHook(FramePhase::Animation, [op] { Advance(*op); });
+    op->_hook = engine.Hooks(FramePhase::Animation).Connect([op] { Advance(*op); });
     return op;
 }
 
@@ -41,7 +41,7 @@ void SceneLoader::Advance(SceneLoadOperation& op) {
             if (!Read(op)) {
                 op._failed = true;
                 op._done = true;
-                Engine::Current().RemoveHook(op._hook);
+                op._hook.Disconnect();
                 return;
             }
             op._progress = 0.9f;
@@ -52,7 +52,7 @@ void SceneLoader::Advance(SceneLoadOperation& op) {
                 return;
             }
             Activate(op);
-            Engine::Current().RemoveHook(op._hook);
+            op._hook.Disconnect();
             return;
     }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Signal.h"
 #include "engine/scene/ObjectDescription.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ class SceneLoadOperation {
     std::vector<ObjectDesc> _roots;
     std::string _file;
     Scene* _scene = nullptr;
-    std::uint64_t _hook = 0;
+    ScopedConnection _hook;
 };
 
 class SceneLoader {

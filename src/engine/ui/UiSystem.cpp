@@ -67,7 +67,7 @@ UiSystem& UiSystem::Of(Engine& engine) {
     std::shared_ptr<UiSystem> system(new UiSystem());
     Registry().emplace_back(&engine, system.get());
     // The hook owns the system (see the design note in the header).
-    engine.AddHook(FramePhase::Animation, [system] { system->UpdateLayout(); });
+    engine.Hooks(FramePhase::Animation).Connect(engine, [system] { system->UpdateLayout(); });
     UiSystem* raw = system.get();
     raw->_input = Input::Of(engine).Events().Connect(
         [raw](const InputEvent& event) { raw->HandleInput(event); });

@@ -57,8 +57,9 @@ void SaveData::Awake() {
     if (engine::Engine::HasCurrent()) {
         engine::Engine& engine = engine::Engine::Current();
         _frameStartHook =
-            engine.AddHook(engine::FramePhase::Physics, [this] { BeginFrameAction(); });
-        _frameEndHook = engine.AddHook(engine::FramePhase::Draw, [this] { EndFrameAction(); });
+            engine.Hooks(engine::FramePhase::Physics).Connect([this] { BeginFrameAction(); });
+        _frameEndHook =
+            engine.Hooks(engine::FramePhase::Draw).Connect([this] { EndFrameAction(); });
     }
     _newerVersion = false;
     // The first run's three files (and any repair of them) are one commit too.
@@ -100,10 +101,8 @@ void SaveData::Awake() {
 }
 
 void SaveData::OnDestroy() {
-    if (engine::Engine::HasCurrent()) {
-        engine::Engine::Current().RemoveHook(_frameStartHook);
-        engine::Engine::Current().RemoveHook(_frameEndHook);
-    }
+    _frameStartHook.Disconnect();
+    _frameEndHook.Disconnect();
     _frameAction.reset();  // commits what this frame changed so far
     if (_instance != this) {
         return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Signal.h"
 #include "game/data/Singleton.h"
 #include "game/player/BaseData.h"
 #include "game/player/InvenData.h"
@@ -109,8 +110,8 @@ class SaveData : public Singleton<SaveData> {
     void BeginFrameAction();
     void EndFrameAction();
 
-    std::uint64_t _frameStartHook = 0;
-    std::uint64_t _frameEndHook = 0;
+    engine::ScopedConnection _frameStartHook;
+    engine::ScopedConnection _frameEndHook;
     std::optional<Action> _frameAction;
 
     /// Notes a failed write and queues the player's notice once per run of failures.
