@@ -21,22 +21,6 @@
 
 namespace battle_test {
 
-BattleTest::BattleTest() {
-    EXPECT_TRUE(engine::DataFolder::Use(folder.Path()));
-    engine::Resources::SetInstance(&resources);
-    engine::ObjectTemplate::ClearCache();
-}
-
-BattleTest::~BattleTest() {
-    engine.reset();  // sound players stop while this mixer is still installed
-    engine::ObjectTemplate::ClearCache();
-    engine::Resources::SetInstance(nullptr);
-}
-
-void BattleTest::Boot() {
-    ASSERT_NE(engine::SceneLoader::LoadNow("IntroScene"), nullptr);
-}
-
 void BattleTest::StartBattle(int stage, const std::function<void()>& beforeStart) {
     Boot();
     if (beforeStart) {
@@ -50,16 +34,6 @@ void BattleTest::StartBattle(int stage, const std::function<void()>& beforeStart
               }),
               0)
         << "the battle of stage " << stage << " did not start";
-}
-
-int BattleTest::RunUntil(const std::function<bool()>& done, int limit) {
-    for (int frame = 0; frame < limit; ++frame) {
-        if (done()) {
-            return frame;
-        }
-        Frames(1);
-    }
-    return done() ? limit : -1;
 }
 
 GameController& BattleTest::Game() {
@@ -217,19 +191,6 @@ void BattleTest::KillAllBut(int spare) {
                   return Enemies().enemyDestroyCount() >= total - spare;
               }),
               0);
-}
-
-std::string BattleTest::TextAt(const std::string& path) {
-    engine::SceneObject* object = engine::InputDriver::FindByPath(path);
-    auto* text = object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
-    return text != nullptr ? text->GetText() : "<none>";
-}
-
-std::string BattleTest::SpriteAt(const std::string& path) {
-    engine::SceneObject* object = engine::InputDriver::FindByPath(path);
-    auto* image = object != nullptr ? object->GetComponent<engine::Image>() : nullptr;
-    return image != nullptr && image->GetSprite() != nullptr ? image->GetSprite()->Name()
-                                                             : "<none>";
 }
 
 }  // namespace battle_test

@@ -20,7 +20,7 @@
 #include "engine/platform/TempFolder.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "support/EngineTest.h"
+#include "game/GameTest.h"
 
 class GameController;
 class UIController;
@@ -38,20 +38,11 @@ inline constexpr const char* kRefundButton = "UICanvas/UIPanel/BottomUI/RefundBu
 inline constexpr const char* kUpgradeGroup = "UICanvas/UIPanel/BottomUI/UpgradeGroup";
 inline constexpr const char* kGameButtons = "UICanvas/UIPanel/TopUI/SubInfo/GameButtons";
 
-class BattleTest : public engine::test::EngineTest {
+class BattleTest : public game_test::GameTest {
   protected:
-    BattleTest();
-    ~BattleTest() override;
-
-    /// Boots the intro scene (tables, saves, popups) as the program does.
-    void Boot();
     /// Boots, lets `beforeStart` change the new player's saves, starts stage `stage` and runs
     /// until the battle plays (the countdown is over).
     void StartBattle(int stage = 1, const std::function<void()>& beforeStart = {});
-    /// Runs frames until `done` holds; the frames run, or -1 after `limit` frames.
-    int RunUntil(const std::function<bool()>& done, int limit = 1200);
-    /// Plays what the driver has queued.
-    void Play() { driver.Run(); }
 
     [[nodiscard]] static GameController& Game();
     [[nodiscard]] static UIController& Hud();
@@ -88,18 +79,6 @@ class BattleTest : public engine::test::EngineTest {
     /// Drives the clock to just before each scheduled wave and kills every enemy as it comes,
     /// until all of the stage's enemies but `spare` are dead (the spare ones keep walking).
     void KillAllBut(int spare);
-
-    /// The text of the object at `path` (below the scene roots), or "<none>".
-    [[nodiscard]] static std::string TextAt(const std::string& path);
-    /// The sprite name of the image at `path`, or "<none>".
-    [[nodiscard]] static std::string SpriteAt(const std::string& path);
-
-    engine::testing::TempFolder folder;
-    engine::ScopedPrefs prefs;
-    engine::ScopedMixer mixer;
-    engine::FakeClock clock{engine::Clock::FromDate(2024, 5, 4, 10, 0)};
-    engine::Resources resources{{MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR}};
-    engine::InputDriver driver{*engine};
 };
 
 }  // namespace battle_test

@@ -10,22 +10,6 @@
 
 namespace screens_test {
 
-ScreensTest::ScreensTest() {
-    EXPECT_TRUE(engine::DataFolder::Use(folder.Path()));
-    engine::Resources::SetInstance(&resources);
-    engine::ObjectTemplate::ClearCache();
-}
-
-ScreensTest::~ScreensTest() {
-    engine.reset();  // sound players stop while this mixer is still installed
-    engine::ObjectTemplate::ClearCache();
-    engine::Resources::SetInstance(nullptr);
-}
-
-void ScreensTest::Boot() {
-    ASSERT_NE(engine::SceneLoader::LoadNow("IntroScene"), nullptr);
-}
-
 void ScreensTest::EnterWorld(const std::function<void()>& beforeEnter) {
     Boot();
     if (beforeEnter) {
@@ -42,16 +26,6 @@ void ScreensTest::EnterWorld(const std::function<void()>& beforeEnter) {
         << "the world's loading cover stayed";
 }
 
-int ScreensTest::RunUntil(const std::function<bool()>& done, int limit) {
-    for (int frame = 0; frame < limit; ++frame) {
-        if (done()) {
-            return frame;
-        }
-        Frames(1);
-    }
-    return done() ? limit : -1;
-}
-
 bool ScreensTest::Tap(const std::string& path) {
     if (!driver.TapOn(path)) {
         return false;
@@ -62,19 +36,6 @@ bool ScreensTest::Tap(const std::string& path) {
 
 bool ScreensTest::SceneOpen(const std::string& name) const {
     return engine->ActiveScene().Name() == name;
-}
-
-std::string ScreensTest::TextAt(const std::string& path) {
-    engine::SceneObject* object = engine::InputDriver::FindByPath(path);
-    auto* text = object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
-    return text != nullptr ? text->GetText() : "<none>";
-}
-
-std::string ScreensTest::SpriteAt(const std::string& path) {
-    engine::SceneObject* object = engine::InputDriver::FindByPath(path);
-    auto* image = object != nullptr ? object->GetComponent<engine::Image>() : nullptr;
-    return image != nullptr && image->GetSprite() != nullptr ? image->GetSprite()->Name()
-                                                             : "<none>";
 }
 
 bool ScreensTest::ActiveAt(const std::string& path) {

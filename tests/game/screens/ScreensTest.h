@@ -17,26 +17,17 @@
 #include "engine/platform/TempFolder.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "game/GameTest.h"
 #include "game/ui/E_POPUP.h"
 #include "game/ui/PopupController.h"
-#include "support/EngineTest.h"
 
 namespace screens_test {
 
-class ScreensTest : public engine::test::EngineTest {
+class ScreensTest : public game_test::GameTest {
   protected:
-    ScreensTest();
-    ~ScreensTest() override;
-
-    /// Boots the intro scene (tables, saves, controllers, popups) as the program does.
-    void Boot();
     /// Boots, lets `beforeEnter` change the new player's saves, taps the enter button and runs
     /// until the world scene has opened and its loading cover is gone.
     void EnterWorld(const std::function<void()>& beforeEnter = {});
-    /// Runs frames until `done` holds; the frames run, or -1 after `limit` frames.
-    int RunUntil(const std::function<bool()>& done, int limit = 1200);
-    /// Plays what the driver has queued.
-    void Play() { driver.Run(); }
     /// Taps the centre of the object at `path` (below the scene roots or the popup canvas) and
     /// plays the tap; false when there is no such object on screen.
     [[nodiscard]] bool Tap(const std::string& path);
@@ -51,19 +42,8 @@ class ScreensTest : public engine::test::EngineTest {
 
     /// True when the active scene is `name`.
     [[nodiscard]] bool SceneOpen(const std::string& name) const;
-    /// The text of the object at `path`, or "<none>".
-    [[nodiscard]] static std::string TextAt(const std::string& path);
-    /// The sprite name of the image at `path`, or "<none>".
-    [[nodiscard]] static std::string SpriteAt(const std::string& path);
     /// True when the object at `path` exists and is active in the hierarchy.
     [[nodiscard]] static bool ActiveAt(const std::string& path);
-
-    engine::testing::TempFolder folder;
-    engine::ScopedPrefs prefs;
-    engine::ScopedMixer mixer;
-    engine::FakeClock clock{engine::Clock::FromDate(2024, 5, 4, 10, 0)};
-    engine::Resources resources{{MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR}};
-    engine::InputDriver driver{*engine};
 };
 
 }  // namespace screens_test
