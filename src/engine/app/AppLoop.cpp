@@ -14,6 +14,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/ColorGrading.h"
 #include "engine/render/Screenshot.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -117,6 +118,9 @@ void AppLoop::Draw() {
     if (_source) {
         _source(_list, width, height);
     }
+    // What the frame loaded (a scene and its sprites) goes up now, behind the loading cover,
+    // not on the frame a sprite first shows.
+    _renderer.Textures().UploadDecoded(Resources::Instance());
     _stats = _renderer.Render(_list, nullptr, width, height,
                               ColorGradingSettings::FromCamera(Camera::Main()), _background);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -97,6 +98,22 @@ void TextureCache::Sweep() {
         }
         return true;
     });
+}
+
+void TextureCache::UploadDecoded(const Resources& resources) {
+    const auto& decoded = resources.DecodedTextures();
+    if (_uploadedFrom != &resources || _uploadedUpTo > decoded.size()) {
+        _uploadedFrom = &resources;
+        _uploadedUpTo = 0;
+    }
+    for (; _uploadedUpTo < decoded.size(); ++_uploadedUpTo) {
+        // Textures without pixels were uploaded already (their pixels went after) or never had
+        // any; drawing says so if one of them shows.
+        if (const auto texture = decoded[_uploadedUpTo].lock();
+            texture != nullptr && texture->HasPixels()) {
+            (void)Get(texture);
+        }
+    }
 }
 
 }  // namespace engine

@@ -13,6 +13,10 @@
 #include "engine/resources/Texture.h"
 
 namespace engine {
+class Resources;
+}
+
+namespace engine {
 
 class TextureCache {
   public:
@@ -30,6 +34,9 @@ class TextureCache {
     [[nodiscard]] unsigned White() const { return _white; }
     /// Frees the GPU copies of textures that no longer exist.
     void Sweep();
+    /// Uploads every texture `resources` decoded since the last call that is not uploaded yet,
+    /// so that a sprite loaded with its scene is not uploaded on the frame it first shows.
+    void UploadDecoded(const Resources& resources);
 
     /// GPU copies held (the white texture not counted).
     [[nodiscard]] std::size_t Size() const { return _entries.size(); }
@@ -53,6 +60,8 @@ class TextureCache {
     int _maxSize = 0;
     int _uploads = 0;
     bool _releasePixels = false;
+    const Resources* _uploadedFrom = nullptr;  // the loader UploadDecoded last looked at
+    std::size_t _uploadedUpTo = 0;             // and how many of its textures it has seen
 };
 
 }  // namespace engine

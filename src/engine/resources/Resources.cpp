@@ -289,6 +289,9 @@ std::shared_ptr<const T> Resources::Remembered(Cache<T>& cache, std::string_view
         return nullptr;  // logged when it failed; a damaged file stays damaged until ClearCache
     }
     _lastLoadMissing = false;
+    if (_loadListener) {
+        _loadListener(kind, path);
+    }
     std::shared_ptr<const T> loaded = (this->*load)(path);
     if (loaded) {
         cache.emplace(key, loaded);
@@ -394,6 +397,7 @@ std::shared_ptr<const Texture> Resources::LoadTextureFile(const std::filesystem:
     stbi_image_free(decoded);
     auto texture = std::make_shared<const Texture>(std::move(pixels), width, height, file);
     _texturesByFile.emplace(key, texture);
+    _decodedTextures.push_back(texture);
     return texture;
 }
 

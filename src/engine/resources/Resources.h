@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -74,6 +75,15 @@ class Resources {
     void SetDecodeSoundsAhead(bool ahead) { _decodeSoundsAhead = ahead; }
     /// Images decoded (not merely sized) since this loader was made.
     [[nodiscard]] int ImagesDecoded() const { return _imagesDecoded; }
+    /// Every texture decoded since this loader was made, in decoding order (a renderer uploads
+    /// the new ones before it draws, so that no sprite is uploaded on its first use).
+    [[nodiscard]] const std::vector<std::weak_ptr<const Texture>>& DecodedTextures() const {
+        return _decodedTextures;
+    }
+    /// Called with the kind ("text", "sprite", "atlas", "sound", "font") and path of every load
+    /// that is not answered from the cache, before the file is read; empty to stop.
+    using LoadListener = std::function<void(std::string_view kind, std::string_view path)>;
+    void SetLoadListener(LoadListener listener) { _loadListener = std::move(listener); }
 
   private:
     struct Found {
@@ -112,6 +122,8 @@ class Resources {
     bool _sizesOnly = false;
     bool _decodeSoundsAhead = false;
     int _imagesDecoded = 0;
+    std::vector<std::weak_ptr<const Texture>> _decodedTextures;
+    LoadListener _loadListener;
 };
 
 }  // namespace engine

@@ -33,6 +33,9 @@ struct FieldInfo {
     std::function<std::string(const nlohmann::json&, const FileContext&)> check;
     /// Sets the field of a freshly created component.
     std::function<void(Component&, const nlohmann::json&, InstanceContext&)> apply;
+    /// Loads the resources a checked value names (sprites, sounds, templates), so that building
+    /// the object later reads nothing; empty for fields that name none.
+    std::function<void(const nlohmann::json&)> preload;
 };
 
 struct ComponentTypeInfo {
@@ -60,6 +63,9 @@ class ComponentFields {
                                InstanceContext& instance) {
             FieldCodec<V>::Apply(value, static_cast<T&>(component).*member, instance);
         };
+        if constexpr (PreloadingCodec<V>) {
+            field.preload = [](const nlohmann::json& value) { FieldCodec<V>::Preload(value); };
+        }
         _info.fields.push_back(std::move(field));
         return *this;
     }
@@ -80,6 +86,9 @@ class ComponentFields {
             FieldCodec<V>::Apply(value, decoded, instance);
             (static_cast<T&>(component).*setter)(std::move(decoded));
         };
+        if constexpr (PreloadingCodec<V>) {
+            field.preload = [](const nlohmann::json& value) { FieldCodec<V>::Preload(value); };
+        }
         _info.fields.push_back(std::move(field));
         return *this;
     }

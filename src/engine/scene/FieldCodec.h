@@ -62,6 +62,13 @@ struct FieldCodec {
     static_assert(sizeof(V) == 0, "this field kind cannot be set from a file");
 };
 
+/// Codecs of values that name resources also have `Preload(value)`, which loads what a checked
+/// value names without building anything.
+template <class V>
+concept PreloadingCodec = requires(const nlohmann::json& v) {
+    FieldCodec<V>::Preload(v);
+};
+
 template <>
 struct FieldCodec<bool> {
     static std::string Check(const nlohmann::json& v, const FileContext&) {
@@ -210,6 +217,11 @@ struct FieldCodec<std::vector<V>> {
             out.push_back(std::move(value));
         }
     }
+    static void Preload(const nlohmann::json& v) requires PreloadingCodec<V> {
+        for (const auto& item : v) {
+            FieldCodec<V>::Preload(item);
+        }
+    }
 };
 
 // Resource references; defined beside the resources they load.
@@ -218,6 +230,7 @@ struct FieldCodec<std::shared_ptr<const ObjectTemplate>> {
     static std::string Check(const nlohmann::json& v, const FileContext& f);
     static void Apply(const nlohmann::json& v, std::shared_ptr<const ObjectTemplate>& out,
                       InstanceContext& i);
+    static void Preload(const nlohmann::json& v);
 };
 
 template <>
@@ -225,6 +238,7 @@ struct FieldCodec<std::shared_ptr<const Sprite>> {
     static std::string Check(const nlohmann::json& v, const FileContext& f);
     static void Apply(const nlohmann::json& v, std::shared_ptr<const Sprite>& out,
                       InstanceContext& i);
+    static void Preload(const nlohmann::json& v);
 };
 
 template <>
@@ -232,6 +246,7 @@ struct FieldCodec<std::shared_ptr<const AudioClip>> {
     static std::string Check(const nlohmann::json& v, const FileContext& f);
     static void Apply(const nlohmann::json& v, std::shared_ptr<const AudioClip>& out,
                       InstanceContext& i);
+    static void Preload(const nlohmann::json& v);
 };
 
 }  // namespace engine

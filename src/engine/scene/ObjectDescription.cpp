@@ -182,6 +182,20 @@ std::vector<ObjectDesc> ParseObjects(const nlohmann::json& roots, const std::str
     return parsed;
 }
 
+void PreloadObjects(const std::vector<ObjectDesc>& roots) {
+    for (const ObjectDesc& desc : roots) {
+        for (const ComponentDesc& component : desc.components) {
+            for (const auto& [field, value] : component.fields.items()) {
+                if (const FieldInfo* info = component.type->FindField(field);
+                    info != nullptr && info->preload) {
+                    info->preload(value);
+                }
+            }
+        }
+        PreloadObjects(desc.children);
+    }
+}
+
 std::vector<SceneObject*> BuildObjects(const std::vector<ObjectDesc>& roots, Transform* parent,
                                        const std::string& file) {
     InstanceContext context;

@@ -51,6 +51,10 @@ struct ObjectDesc {
 std::vector<ObjectDesc> ParseObjects(const nlohmann::json& roots, const std::string& file,
                                      bool rootsInPaths);
 
+/// Loads every resource the objects' fields name (sprites, atlases, sounds, templates and, in
+/// turn, what those templates name), so that building them reads no file.
+void PreloadObjects(const std::vector<ObjectDesc>& roots);
+
 /// Builds the objects under `parent` (or as roots of the active scene), sets every field, then
 /// activates them so that Awake sees its fields. Returns the roots in order.
 std::vector<SceneObject*> BuildObjects(const std::vector<ObjectDesc>& roots, Transform* parent,

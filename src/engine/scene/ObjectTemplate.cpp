@@ -28,7 +28,9 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Load(std::string_view path
     }
     try {
         auto loaded = Parse(text->Text(), text->File().string());
+        // Cached first, so a template that names itself (a pool's own template) ends the walk.
         cache.emplace(std::string(path), loaded);
+        PreloadObjects(loaded->_roots);
         return loaded;
     } catch (const FileError& error) {
         Log::Error(std::string("template '") + std::string(path) + "' not loaded: " + error.what());
@@ -76,6 +78,12 @@ void FieldCodec<std::shared_ptr<const ObjectTemplate>>::Apply(
     out = v.is_null() ? nullptr : ObjectTemplate::Load(v["template"].get<std::string>());
     if (!v.is_null() && out == nullptr) {
         i.Error("template '" + v["template"].get<std::string>() + "' could not be loaded");
+    }
+}
+
+void FieldCodec<std::shared_ptr<const ObjectTemplate>>::Preload(const nlohmann::json& v) {
+    if (!v.is_null()) {
+        (void)ObjectTemplate::Load(v["template"].get<std::string>());
     }
 }
 

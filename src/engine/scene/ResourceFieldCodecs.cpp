@@ -64,6 +64,16 @@ void FieldCodec<std::shared_ptr<const Sprite>>::Apply(const nlohmann::json& v,
     }
 }
 
+void FieldCodec<std::shared_ptr<const Sprite>>::Preload(const nlohmann::json& v) {
+    if (v.is_null()) {
+        return;
+    }
+    const std::string sprite = v["sprite"].get<std::string>();
+    (void)(v.contains("atlas")
+               ? Resources::Instance().LoadAtlasSprite(v["atlas"].get<std::string>(), sprite)
+               : Resources::Instance().LoadSprite(sprite));
+}
+
 std::string FieldCodec<std::shared_ptr<const AudioClip>>::Check(const nlohmann::json& v,
                                                                 const FileContext&) {
     if (v.is_null()) {
@@ -84,6 +94,12 @@ void FieldCodec<std::shared_ptr<const AudioClip>>::Apply(const nlohmann::json& v
     out = v.is_null() ? nullptr : Resources::Instance().LoadAudioClip(v["clip"].get<std::string>());
     if (!v.is_null() && out == nullptr) {
         i.Error("audio clip '" + v["clip"].get<std::string>() + "' could not be loaded");
+    }
+}
+
+void FieldCodec<std::shared_ptr<const AudioClip>>::Preload(const nlohmann::json& v) {
+    if (!v.is_null()) {
+        (void)Resources::Instance().LoadAudioClip(v["clip"].get<std::string>());
     }
 }
 

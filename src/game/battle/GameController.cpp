@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/app/MainController.h"
+#include "game/battle/BattlePreload.h"
 #include "game/battle/BattleReport.h"
 #include "game/battle/DamageTextController.h"
 #include "game/battle/EnemyController.h"
@@ -125,6 +126,7 @@ void GameController::Init() {
     _damageTextController->Init();
     _enemyController->Init();
     _enemyController->SetStageInfo(*MainController::instance->curStage);
+    BattlePreload::Load(MainController::instance->curStage->chapter);
     _enemyController->Del_EnemyDied.Bind(*this,
                                          [this](EnemyTank* enemy) { OnEvent_EnemyDied(enemy); });
     _enemyController->Del_GameEnd.Bind(*this, [this](bool bWin) { OnEvent_OnEventGameEnd(bWin); });

@@ -30,7 +30,6 @@ constexpr double kDegreesPerRadian = 57.29578;
 // Flights shorter than this (world units) count as this long, so progress stays finite.
 constexpr float kMinFlight = 1e-4f;
 constexpr float kHideProgress = 2.0f;
-const char* const kTornadoSound = "Sound/Effect/BulletFire/23934 spooky wind blow-full";
 
 engine::Vec3 Lerp2D(engine::Vec3 from, engine::Vec3 to, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -126,7 +125,7 @@ void MyBullet::SubAttack(engine::Vec3 targetPosition, std::int32_t bulletDamage,
     GetTransform().SetLocalEulerAngles({});
     engine::SceneObject* effect =
         MyTankController::instance != nullptr
-            ? MyTankController::instance->GetRecycleBulletEffect("fx_tornado", "Effects/fx_tornado")
+            ? MyTankController::instance->GetRecycleBulletEffect("fx_tornado", kTornadoEffect)
             : nullptr;
     _subAttackEffect = engine::MakeWeak(effect);
     if (effect != nullptr) {

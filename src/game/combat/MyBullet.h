@@ -21,6 +21,10 @@ class MyBullet : public BulletBase {
     static constexpr float kSpeed = 10.0f;
     /// The tornado's bullet image opacity: the effect is what shows.
     static constexpr float kTornadoOpacity = 0.01f;
+    /// The tornado's effect template and sound.
+    static constexpr const char* kTornadoEffect = "Effects/fx_tornado";
+    static constexpr const char* kTornadoSound =
+        "Sound/Effect/BulletFire/23934 spooky wind blow-full";
 
     /// Told when the bullet hides; the pool moves it back under its bullet area.
     engine::Action<MyBullet*> event_Dead;

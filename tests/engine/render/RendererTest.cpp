@@ -1,5 +1,5 @@
 // Drawing on a real GL context: exact pixels of solid and textured quads, blending, draw calls
-// per batch, radial fills and the texture upload cache.
+// per batch, radial fills and the texture upload cache (uploading what the loader decoded).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +8,9 @@
 #include "GlTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
+#include "engine/resources/TempAssetRoot.h"
 
 namespace engine::test {
 namespace {
@@ -203,6 +205,30 @@ TEST_F(RendererTest, UploadsEachTextureOnceAndFreesDeadOnes) {
         list.AddQuad(Quad::FromRect(0, 0, 4, 4), next);
         EXPECT_EQ(Draw(list, 4, 4).At(1, 1), (Rgba{0, green, 0, 255})) << "round " << round;
     }
+}
+
+TEST_F(RendererTest, UploadsWhatTheLoaderDecodedBeforeItIsDrawn) {
+    testing::TempAssetRoot root;
+    root.WritePng("a.png", 2, 2, 4, testing::TempAssetRoot::Pattern(2, 2, 4));
+    root.WritePng("b.png", 2, 2, 4, testing::TempAssetRoot::Pattern(2, 2, 4));
+    Resources resources({root.Path()});
+    TextureCache& textures = renderer->Textures();
+    const auto a = resources.LoadSprite("a");
+    ASSERT_NE(a, nullptr);
+    textures.UploadDecoded(resources);
+    EXPECT_EQ(textures.Uploads(), 1);
+
+    const auto b = resources.LoadSprite("b");
+    ASSERT_NE(b, nullptr);
+    textures.UploadDecoded(resources);
+    textures.UploadDecoded(resources);
+    EXPECT_EQ(textures.Uploads(), 2) << "each decoded texture goes up once";
+
+    DrawList list;
+    list.AddQuad(Quad::FromRect(0, 0, 4, 4), a->GetTexture());
+    list.AddQuad(Quad::FromRect(0, 0, 4, 4), b->GetTexture());
+    (void)Draw(list, 4, 4);
+    EXPECT_EQ(textures.Uploads(), 2) << "drawing uploads nothing more";
 }
 
 TEST_F(RendererTest, EmptyTextureDrawsWhiteAndSaysSo) {

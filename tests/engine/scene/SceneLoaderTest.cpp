@@ -1,7 +1,12 @@
-// Scene files: loading in the background with held-back activation, and scene changes.
+// Scene files: loading in the background with held-back activation, scene changes, and what
+// loading a template loads with it.
 #include "engine/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
@@ -141,6 +146,39 @@ TEST_F(SceneLoaderTest, SpriteAndClipFields) {
                          "icon": {"sprite": "Icons/silver"}}]})",
                      "X.json"),
                  FileError);
+}
+
+TEST_F(SceneLoaderTest, LoadingATemplateLoadsWhatItAndTheTemplatesItNamesUse) {
+    testing::TempAssetRoot root;
+    root.WritePng("Icons/gold.png", 3, 2, 4, testing::TempAssetRoot::Pattern(3, 2, 4));
+    root.WritePng("Icons/purse.png", 2, 2, 4, testing::TempAssetRoot::Pattern(2, 2, 4));
+    root.Write("Sound/coin.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+    root.Write("Templates/Coin.json", R"({"name": "Coin", "components": [{"type": "SceneProbe",
+        "icon": {"sprite": "Icons/gold"}, "sound": {"clip": "Sound/coin"},
+        "cell": {"template": "Templates/Purse"}}]})");
+    // The purse names itself, as a pool's template may: the walk ends all the same.
+    root.Write("Templates/Purse.json", R"({"name": "Purse", "components": [{"type": "SceneProbe",
+        "icon": {"sprite": "Icons/purse"}, "cell": {"template": "Templates/Purse"}}]})");
+    resources.AddRoot(root.Path());
+    std::vector<std::string> loads;
+    resources.SetLoadListener([&loads](std::string_view kind, std::string_view path) {
+        loads.push_back(std::string(kind) + " " + std::string(path));
+    });
+
+    auto coin = ObjectTemplate::Load("Templates/Coin");
+    ASSERT_NE(coin, nullptr);
+    std::sort(loads.begin(), loads.end());
+    EXPECT_EQ(loads, (std::vector<std::string>{"sound Sound/coin", "sprite Icons/gold",
+                                               "sprite Icons/purse", "text Templates/Coin",
+                                               "text Templates/Purse"}));
+    EXPECT_EQ(resources.ImagesDecoded(), 2);
+
+    loads.clear();
+    auto* probe = coin->Instantiate()->GetComponent<SceneProbe>();
+    ASSERT_NE(probe->cell, nullptr);
+    (void)probe->cell->Instantiate();
+    EXPECT_TRUE(loads.empty()) << "building reads nothing: " << loads.front();
+    EXPECT_EQ(resources.ImagesDecoded(), 2);
 }
 
 }  // namespace
