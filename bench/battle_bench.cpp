@@ -1,9 +1,13 @@
 // What a battle costs headless: one frame of a worst-case battle (15 tanks of mixed kinds at
 // the last merge level and fully reinforced, 80 enemies on the path, and every bullet, mine,
 // tornado and laser that produces), and a whole 90 s battle played by the bot at the fixed step.
-// Both report their frames' 99th percentile and worst frame (p99_us, max_us); the bot battle
-// also counts its frames above 1 ms after the first (over_1ms).
+// Both report their frames' 99th percentile and worst frame (p99_us, max_us) in wall time, and
+// the same in the thread's own CPU time (cpu_p99_us, cpu_max_us), which a loaded machine's
+// preemption does not inflate; the bot battle also counts its frames above 1 ms after the first
+// (over_1ms, and cpu_over_1ms).
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,15 +33,41 @@ double Microseconds(FrameClock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
 }
 
-// The 99th percentile and the maximum of `frames` (microseconds), as counters.
-void CountFrames(benchmark::State& state, std::vector<double> frames) {
+// The CPU time this thread has used, in microseconds.
+double ThreadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// One frame's cost in wall time and in this thread's CPU time.
+struct FrameTimer {
+    FrameClock::time_point wall = FrameClock::now();
+    double cpu = ThreadCpuMicroseconds();
+
+    void Record(std::vector<double>& walls, std::vector<double>& cpus) const {
+        walls.push_back(Microseconds(FrameClock::now() - wall));
+        cpus.push_back(ThreadCpuMicroseconds() - cpu);
+    }
+};
+
+// The 99th percentile and the maximum of `frames` (microseconds), as counters `<prefix>p99_us`
+// and `<prefix>max_us`.
+void CountFrames(benchmark::State& state, std::vector<double> frames,
+                 const std::string& prefix = "") {
     if (frames.empty()) {
         return;
     }
     std::sort(frames.begin(), frames.end());
     const std::size_t p99 = std::min(frames.size() - 1, frames.size() * 99 / 100);
-    state.counters["p99_us"] = frames[p99];
-    state.counters["max_us"] = frames.back();
+    state.counters[prefix + "p99_us"] = frames[p99];
+    state.counters[prefix + "max_us"] = frames.back();
+}
+
+// Frames above 1 ms after the first.
+double OverOneMillisecond(const std::vector<double>& frames) {
+    return static_cast<double>(std::count_if(frames.begin() + (frames.empty() ? 0 : 1),
+                                             frames.end(), [](double us) { return us > 1000; }));
 }
 
 void BM_WorstCaseBattleFrame(benchmark::State& state) {
@@ -47,15 +77,17 @@ void BM_WorstCaseBattleFrame(benchmark::State& state) {
         return;
     }
     std::vector<double> frames;
+    std::vector<double> cpuFrames;
     for (auto _ : state) {
-        const auto start = FrameClock::now();
+        const FrameTimer timer;
         battle.Frame();
-        frames.push_back(Microseconds(FrameClock::now() - start));
+        timer.Record(frames, cpuFrames);
         state.PauseTiming();
         worst_case::Sustain();
         state.ResumeTiming();
     }
     CountFrames(state, std::move(frames));
+    CountFrames(state, std::move(cpuFrames), "cpu_");
     EnemyController& enemies = *GameController::instance->enemyController();
     state.counters["enemies"] = static_cast<double>(worst_case::LivingEnemies(enemies).size());
     // Bullets and mines in flight or lying on the path are the pooled bullets handed out.
@@ -79,6 +111,7 @@ BENCHMARK(BM_WorstCaseBattleFrame)->Unit(benchmark::kMicrosecond);
 void BM_WholeBattleByTheBot(benchmark::State& state) {
     int frames = 0;
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     for (auto _ : state) {
         state.PauseTiming();
         auto battle = std::make_unique<worst_case::Battle>();
@@ -90,12 +123,14 @@ void BM_WholeBattleByTheBot(benchmark::State& state) {
         frames = 0;
         times.clear();
         times.reserve(6000);
+        cpuTimes.clear();
+        cpuTimes.reserve(6000);
         state.ResumeTiming();
         while (!bot.Finished() && frames < 20000) {
-            const auto start = FrameClock::now();
+            const FrameTimer timer;
             bot.Step();
             battle->Frame();
-            times.push_back(Microseconds(FrameClock::now() - start));
+            timer.Record(times, cpuTimes);
             ++frames;
         }
         state.PauseTiming();
@@ -103,9 +138,10 @@ void BM_WholeBattleByTheBot(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames"] = frames;
-    state.counters["over_1ms"] = static_cast<double>(std::count_if(
-        times.begin() + (times.empty() ? 0 : 1), times.end(), [](double us) { return us > 1000; }));
+    state.counters["over_1ms"] = OverOneMillisecond(times);
+    state.counters["cpu_over_1ms"] = OverOneMillisecond(cpuTimes);
     CountFrames(state, std::move(times));
+    CountFrames(state, std::move(cpuTimes), "cpu_");
 }
 BENCHMARK(BM_WholeBattleByTheBot)->Unit(benchmark::kMillisecond)->Iterations(2);
 
