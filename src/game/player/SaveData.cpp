@@ -267,17 +267,18 @@ bool SaveData::CommitPending() {
         return false;
     }
     std::vector<engine::SaveJournal::File> files;
-    const auto add = [&files](bool pending, const std::string& name, const std::string& text) {
+    // The texts are made only for records that wait: this runs at the end of every frame.
+    const auto add = [&files](bool pending, const std::string& name, const auto& text) {
         if (pending) {
-            files.push_back({_instance->FullPath(name), SaveFileContainer::Encode(text)});
+            files.push_back({_instance->FullPath(name), SaveFileContainer::Encode(text())});
         }
     };
     add(_pendingBase && baseData, _instance->_baseDataPath,
-        baseData ? engine::ToJson(static_cast<const BaseDataFields&>(*baseData)) : "");
+        [] { return engine::ToJson(static_cast<const BaseDataFields&>(*baseData)); });
     add(_pendingInven && invenData, _instance->_invenDataPath,
-        invenData ? InvenDataText::Write(*invenData) : "");
+        [] { return InvenDataText::Write(*invenData); });
     add(_pendingShop && shopData, _instance->_shopDataPath,
-        shopData ? engine::ToJson(*shopData) : "");
+        [] { return engine::ToJson(*shopData); });
     engine::PrefsStore& prefs = engine::PrefsStore::Instance();
     const bool withPrefs = prefs.HasUnsavedChanges() && !prefs.InMemory() &&
                            prefs.File().parent_path() == std::filesystem::path(_instance->filePath);
