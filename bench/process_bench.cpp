@@ -4,9 +4,12 @@
 //
 // The first-frame run sets MB_EXIT_AFTER_FIRST_FRAME, so the program leaves right after its
 // first swap and the time is start-up alone (not the sound device closing at exit).
+// Besides wall time, each reports the program's own CPU time per run (child_cpu_ms, user plus
+// system, all its threads), which a loaded machine's waiting does not inflate.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -19,10 +22,14 @@ extern char** environ;
 
 namespace {
 
+double Milliseconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
+
 // Runs the program with `arguments` and `extraEnv` ("NAME=value"), output discarded; its exit
-// status, or -1 when it could not start.
-int RunProgram(const std::vector<std::string>& arguments,
-               const std::vector<std::string>& extraEnv) {
+// status, or -1 when it could not start. Adds the CPU time it used to `cpuMs`.
+int RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv,
+               double& cpuMs) {
     std::vector<std::string> args{MB_PROGRAM_PATH};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -52,9 +59,11 @@ int RunProgram(const std::vector<std::string>& arguments,
         return -1;
     }
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) {
         return -1;
     }
+    cpuMs += Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
     return WEXITSTATUS(status);
 }
 
@@ -69,13 +78,16 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
     const std::vector<std::string> env{"MB_EXIT_AFTER_FIRST_FRAME=1"};
     const std::vector<std::string> args{"--data-dir", data.Path().string(), "--seed", "1"};
     // A returning player: the first run writes the files.
-    (void)RunProgram(args, env);
+    double firstMs = 0;
+    (void)RunProgram(args, env, firstMs);
+    double cpuMs = 0;
     for (auto _ : state) {
-        if (RunProgram(args, env) != 0) {
+        if (RunProgram(args, env, cpuMs) != 0) {
             state.SkipWithError("the program failed to start");
             return;
         }
     }
+    state.counters["child_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -84,12 +96,14 @@ void BM_BotBattleProcess(benchmark::State& state) {
     const std::vector<std::string> args{
         "--headless", "--autoplay", "--stage",    "20",
         "--seed",     "1",          "--data-dir", data.Path().string()};
+    double cpuMs = 0;
     for (auto _ : state) {
-        if (RunProgram(args, {}) != 0) {
+        if (RunProgram(args, {}, cpuMs) != 0) {
             state.SkipWithError("the bot battle failed");
             return;
         }
     }
+    state.counters["child_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BotBattleProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
