@@ -59,7 +59,9 @@ class Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    /// A class that does not override this is left out of later frames' updates (the base
+    /// version notes that there is nothing to run).
+    virtual void Update() { _updates = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -79,6 +81,7 @@ class Component {
     bool _awoken = false;
     bool _enabledState = false;  // OnEnable ran and OnDisable has not run since
     bool _started = false;
+    bool _updates = true;  // false once the base Update ran: the class has no Update of its own
     bool _destroyPending = false;
     bool _destroyed = false;
     std::vector<std::uint64_t> _taskIds;

@@ -14,21 +14,6 @@ namespace {
 
 Engine* g_current = nullptr;
 
-void CollectEnabled(SceneObject& object, std::vector<Component*>& out) {
-    if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
-        return;
-    }
-    for (const auto& component : object.Components()) {
-        if (component->Enabled() && !component->IsDestroyed()) {
-            out.push_back(component.get());
-        }
-    }
-    Transform& transform = object.GetTransform();
-    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
-        CollectEnabled(transform.GetChild(i)->GetObject(), out);
-    }
-}
-
 }  // namespace
 
 Engine::Engine()
@@ -146,7 +131,7 @@ void Engine::UpdateComponents() {
     _updateSnapshot.clear();
     for (Scene* scene : LoadedScenes()) {
         for (const auto& root : scene->_roots) {
-            CollectEnabled(*root, _updateSnapshot);
+            CollectUpdating(*root, _updateSnapshot);
         }
     }
     for (Component* component : _updateSnapshot) {
@@ -158,6 +143,22 @@ void Engine::UpdateComponents() {
         if (component->_started && component->IsActiveAndEnabled() && !component->IsDestroyed()) {
             component->RunUpdate();
         }
+    }
+}
+
+void Engine::CollectUpdating(SceneObject& object, std::vector<Component*>& out) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        if (component->Enabled() && !component->IsDestroyed() &&
+            (!component->_started || component->_updates)) {
+            out.push_back(component.get());
+        }
+    }
+    Transform& transform = object.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+        CollectUpdating(transform.GetChild(i)->GetObject(), out);
     }
 }
 

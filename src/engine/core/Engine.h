@@ -81,6 +81,9 @@ class Engine {
 
     void RunHooks(FramePhase phase) { Hooks(phase).Emit(); }
     void UpdateComponents();
+    /// The enabled components below `object` that still have a Start or an Update to run, in
+    /// tree order.
+    static void CollectUpdating(SceneObject& object, std::vector<Component*>& out);
     void DestroyObjectNow(SceneObject& object);
 
     Lifetime _lifetime;  // first: it ends last, after the hooks and what they own
