@@ -99,7 +99,9 @@ int Screenshot(Engine& engine, const ProgramOptions& options) {
     if (frames > 1) {
         engine.RunFrames(frames - 1);
     }
-    auto window = Window::OpenOffscreen(Camera::kDefaultPixelWidth, Camera::kDefaultPixelHeight);
+    auto window = Window::OpenOffscreen(
+        options.windowWidth > 0 ? options.windowWidth : Camera::kDefaultPixelWidth,
+        options.windowHeight > 0 ? options.windowHeight : Camera::kDefaultPixelHeight);
     if (window == nullptr) {
         return 1;
     }
@@ -132,7 +134,10 @@ void TakeOverSound(std::unique_ptr<DeviceMixer> opened, Mixer* headless,
 int Play(Engine& engine, const ProgramOptions& options) {
     std::unique_ptr<Window> window;
     if (!options.headless) {
-        window = Window::Open({});
+        WindowOptions size;
+        size.width = options.windowWidth;
+        size.height = options.windowHeight;
+        window = Window::Open(size);
         if (window == nullptr) {
             std::puts("merge-brigade: no display here, running without a window");
         }

@@ -1,7 +1,7 @@
 // The generated pictures and sounds are what they claim to be, as far as numbers can tell:
 // units are shapes (not boxes, not empty), the four facings and three walking frames are
-// different pictures, the tank kinds look different from one another, sounds are audible
-// and not clipped, and music loops join without a jump.
+// different pictures, the tank kinds look different from one another, the world map's pages
+// meet without a seam, sounds are audible and not clipped, and music loops join without a jump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +108,64 @@ TEST_F(GeneratedLooksTest, MonstersWalkInThreeFramesAndFaceBothWays) {
                       .Difference(Sprite("Monsters_chapter1", monster + "_back_1")),
                   1.0)
             << monster << " front and back";
+    }
+}
+
+TEST_F(GeneratedLooksTest, WorldMapPagesMeetWithoutASeam) {
+    // The pages stand end to end, the base (page 0) at the bottom, each as wide as the screen
+    // whatever its picture's size: the top row of a page and the bottom row of the page above
+    // must show the same thing (the road where the road is, ground where ground is).
+    std::vector<Pixels> pages;
+    for (int page = 0;; ++page) {
+        const auto sprite = resources.LoadSprite("Bg/world_" + std::to_string(page));
+        if (sprite == nullptr) {
+            break;
+        }
+        pages.push_back(PixelsOf(*sprite));
+    }
+    ASSERT_GE(pages.size(), 3U);
+    constexpr int kUnits = 1080;
+    constexpr int kBlur = 8;  // units either side: a few stray pixels of grass are no seam
+    // The rows lie a unit or two apart, which moves a road crossing the join at a slant
+    // sideways by a few units.
+    constexpr int kSlant = 12;
+    const auto colour = [](const Pixels& p, int unit, bool top, int channel) {
+        const int x = std::clamp(unit * p.width / kUnits, 0, p.width - 1);
+        const int y = top ? 0 : p.height - 1;
+        return static_cast<double>(
+            p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
+                    static_cast<std::size_t>(x)) *
+                       4u +
+                   static_cast<std::size_t>(channel)]);
+    };
+    const auto mean = [&](const Pixels& p, int unit, bool top, int channel) {
+        double sum = 0;
+        for (int u = unit - kBlur; u <= unit + kBlur; ++u) {
+            sum += colour(p, u, top, channel);
+        }
+        return sum / (2 * kBlur + 1);
+    };
+    for (std::size_t i = 0; i + 1 < pages.size(); ++i) {
+        double worst = 0;
+        int worstAt = 0;
+        for (int unit = kBlur; unit < kUnits - kBlur; unit += 4) {
+            double difference = 255;
+            for (int shift = -kSlant; shift <= kSlant; shift += 4) {
+                double d = 0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    d += std::abs(mean(pages[i], unit, true, channel) -
+                                  mean(pages[i + 1], unit + shift, false, channel)) /
+                         3;
+                }
+                difference = std::min(difference, d);
+            }
+            if (difference > worst) {
+                worst = difference;
+                worstAt = unit;
+            }
+        }
+        EXPECT_LT(worst, 24.0) << "pages " << i << " and " << i + 1 << " differ by " << worst
+                               << " (of 255) at " << worstAt << " units from the left";
     }
 }
 

@@ -45,22 +45,39 @@ void AssetGenerator::AddJobs(const GameNames& names, const BattleRoad& road, Out
     const auto chapterOf = [&names](std::size_t page) {
         return page < names.worldPages.size() ? std::max(names.worldPages[page].index, 1) : 1;
     };
+    // Each page's road, the base's up its middle and the stage pages' through their slots,
+    // runs on into its neighbours' (the sky has none).
+    std::vector<RoadPage> roadPages;
+    for (std::size_t page = 0; page < names.worldPages.size(); ++page) {
+        const WorldPage& row = names.worldPages[page];
+        const bool first = page == 0;
+        const bool last = page + 1 == names.worldPages.size();
+        if (row.endmap && first) {
+            roadPages.push_back({BackgroundArt::BaseRoad(), BackgroundArt::kEndPageHeight});
+        } else if (row.endmap && last) {
+            roadPages.push_back({{}, BackgroundArt::kEndPageHeight});
+        } else {
+            std::vector<Vec2> slots = roads.empty() ? std::vector<Vec2>{{0, -1300}, {0, 1300}}
+                                                    : roads[(page - 1) % roads.size()];
+            roadPages.push_back({std::move(slots), BackgroundArt::kPageHeight * 2.0f});
+        }
+    }
     for (std::size_t page = 0; page < names.worldPages.size(); ++page) {
         const WorldPage row = names.worldPages[page];
         const bool first = page == 0;
         const bool last = page + 1 == names.worldPages.size();
         const std::string path = catalog::WorldPageBackground(static_cast<int>(page));
-        const std::vector<Vec2> slots =
-            roads.empty() || page == 0 ? std::vector<Vec2>{} : roads[(page - 1) % roads.size()];
+        const std::vector<Vec2> pageRoad = RoadAcross(roadPages, page);
         const int below = first ? chapterOf(page) : chapterOf(page - 1);
         const int above =
             last || names.worldPages[page + 1].endmap ? chapterOf(page) : chapterOf(page + 1);
-        add(path, [png, path, row, first, last, slots, below, above] {
+        add(path, [png, path, row, first, last, pageRoad, below, above] {
             // Pages without stages at the ends of the map are the base and the open sky.
-            return png(path, row.endmap && first  ? BackgroundArt::BasePage()
-                             : row.endmap && last ? BackgroundArt::SkyPage()
-                                                  : BackgroundArt::WorldPage(std::max(row.index, 1),
-                                                                             slots, below, above));
+            return png(path, row.endmap && first ? BackgroundArt::BasePage(pageRoad)
+                             : row.endmap && last
+                                 ? BackgroundArt::SkyPage(below)
+                                 : BackgroundArt::WorldPage(std::max(row.index, 1), pageRoad, below,
+                                                            above));
         });
     }
     // The guide's pictures, one per page.

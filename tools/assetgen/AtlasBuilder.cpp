@@ -137,13 +137,27 @@ bool AtlasBuilder::Write(OutputFolder& out) const {
                     e.image.At(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1));
             }
         }
-        sprites.push_back({{"name", e.name},
-                           {"x", p.x},
-                           {"y", p.y},
-                           {"w", w},
-                           {"h", h},
-                           {"pivotX", e.pivot.x},
-                           {"pivotY", e.pivot.y}});
+        nlohmann::json sprite = {
+            {"name", e.name},      {"x", p.x},           {"y", p.y}, {"w", w}, {"h", h},
+            {"pivotX", e.pivot.x}, {"pivotY", e.pivot.y}};
+        // Where the visible picture starts below the top (the game places labels and bars on
+        // it); a faint halo does not count.
+        int top = 0;
+        const auto clearRow = [&e, w](int y) {
+            for (int x = 0; x < w; ++x) {
+                if (e.image.At(x, y).a >= 0.25f) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        while (top < h - 1 && clearRow(top)) {
+            ++top;
+        }
+        if (top > 0) {
+            sprite["opaqueTop"] = top;
+        }
+        sprites.push_back(std::move(sprite));
     }
     const nlohmann::json list = {{"image", _name + ".png"}, {"sprites", sprites}};
     return out.WritePng("Atlases/" + _name + ".png", sheet) &&

@@ -1,5 +1,6 @@
 // Collects named sprites and writes them as one atlas: "Atlases/<Name>.png" and the sprite
-// list "Atlases/<Name>.json" ({"image", "sprites": [{name, x, y, w, h, pivotX, pivotY}]}).
+// list "Atlases/<Name>.json" ({"image", "sprites": [{name, x, y, w, h, pivotX, pivotY}]}, and
+// "opaqueTop" when the picture's top rows are clear).
 #pragma once
 
 #include <string>

@@ -248,15 +248,28 @@ void BlendEdges(Image& image, const Color& bottom, const Color& top) {
     }
 }
 
-// The road from the middle of the page's bottom edge through its stage slots (page units of a
-// page `pageHeight` tall, origin at the centre, y up) to the middle of its top edge, smoothed.
-void Road(Image& image, const Ground& g, const std::vector<Vec2>& slots, float pageHeight) {
+// The world road's rim and surface on the ground `g`.
+struct PathColours {
+    Color edge;
+    Color fill;
+};
+
+PathColours PathOf(const Ground& g) {
+    return {WithAlpha(Darker(g.dark, 0.25f), 0.45f), Mix(g.light, Hex(0xF2E2B8), 0.55f)};
+}
+
+// The road through `points` (page units of a page `pageHeight` tall, origin at the centre, y
+// up), smoothed; points beyond the page's edges only shape the road where it leaves. Like the
+// ground, its colours turn to ones shared with the neighbouring pages (on `below` and `above`)
+// towards the page's bottom and top edges.
+void Road(Image& image, const Ground& g, const std::vector<Vec2>& points, float pageHeight,
+          const Ground& below, const Ground& above) {
+    if (points.size() < 2) {
+        return;
+    }
     Canvas c(image, {0, 0}, 1.0f);
     const float w = static_cast<float>(image.Width());
     const float s = w / 1080.0f;
-    std::vector<Vec2> points{{0, -pageHeight * 0.5f - 20}};
-    points.insert(points.end(), slots.begin(), slots.end());
-    points.push_back({0, pageHeight * 0.5f + 20});
     const auto at = [&](Vec2 p) { return Vec2{(p.x + 540.0f) * s, (pageHeight * 0.5f - p.y) * s}; };
     const auto point = [&](int i) {
         return points[static_cast<std::size_t>(
@@ -279,13 +292,33 @@ void Road(Image& image, const Ground& g, const std::vector<Vec2>& slots, float p
         }
     }
     line.push_back(at(points.back()));
-    const Color edge = WithAlpha(Darker(g.dark, 0.25f), 0.45f);
-    const Color fill = Mix(g.light, Hex(0xF2E2B8), 0.55f);
+    const PathColours own = PathOf(g);
+    const PathColours down = PathOf(below);
+    const PathColours up = PathOf(above);
+    const float height = static_cast<float>(image.Height());
+    const float band = height / 10;
+    // The colours at picture row `y`, as BlendEdges fades the ground.
+    const auto colours = [&](float y) {
+        PathColours out = own;
+        const auto toward = [&out, &own](const PathColours& other, float t) {
+            const float k = t * t * (3 - 2 * t);
+            out.edge = Mix(own.edge, Mix(own.edge, other.edge, 0.5f), k);
+            out.fill = Mix(own.fill, Mix(own.fill, other.fill, 0.5f), k);
+        };
+        if (y < band) {
+            toward(up, 1.0f - std::max(y, 0.0f) / band);
+        } else if (y > height - band) {
+            toward(down, 1.0f - std::max(height - y, 0.0f) / band);
+        }
+        return out;
+    };
     for (std::size_t i = 1; i < line.size(); ++i) {
-        c.Fill(Shape::Capsule(line[i - 1], line[i], 52 * s), edge);
+        const float y = (line[i - 1].y + line[i].y) * 0.5f;
+        c.Fill(Shape::Capsule(line[i - 1], line[i], 52 * s), colours(y).edge);
     }
     for (std::size_t i = 1; i < line.size(); ++i) {
-        c.Fill(Shape::Capsule(line[i - 1], line[i], 42 * s), fill);
+        const float y = (line[i - 1].y + line[i].y) * 0.5f;
+        c.Fill(Shape::Capsule(line[i - 1], line[i], 42 * s), colours(y).fill);
     }
 }
 
@@ -402,7 +435,7 @@ Image BackgroundArt::Stage(int chapter, int k, const BattleRoad& road) {
     return image;
 }
 
-Image BackgroundArt::WorldPage(int chapter, const std::vector<Vec2>& slots, int belowChapter,
+Image BackgroundArt::WorldPage(int chapter, const std::vector<Vec2>& road, int belowChapter,
                                int aboveChapter) {
     Image image(kPageWidth, kPageHeight);
     const Ground g = GroundOf(chapter);
@@ -411,18 +444,22 @@ Image BackgroundArt::WorldPage(int chapter, const std::vector<Vec2>& slots, int 
     Decorate(image, ThemeOf(chapter), g, seed, 0.5f);
     // No vignette: the page edges meet the next pages, and both sides fade to one colour.
     BlendEdges(image, SeamColour(g, GroundOf(belowChapter)), SeamColour(g, GroundOf(aboveChapter)));
-    Road(image, g, slots, 2560.0f);
+    Road(image, g, road, 2560.0f, GroundOf(belowChapter), GroundOf(aboveChapter));
     return image;
 }
 
-Image BackgroundArt::BasePage() {
+std::vector<Vec2> BackgroundArt::BaseRoad() {
+    return {{0, -kEndPageHeight * 0.5f - 20}, {0, 300}, {0, 700}};
+}
+
+Image BackgroundArt::BasePage(const std::vector<Vec2>& road) {
     Image image(kEndPageWidth, kEndPageHeight);
     const Ground g = GroundOf(1);
     PaintGround(image, g, 4242, 1.0f);
     // The same grass as the first stage page above it (drawn at full size, not half).
     Decorate(image, ThemeOf(1), g, 4242, 1.0f);
     BlendEdges(image, Mix(g.light, g.dark, 0.5f), SeamColour(g, g));
-    Road(image, g, {{0, 300}, {0, 700}}, kEndPageHeight);
+    Road(image, g, road, kEndPageHeight, g, g);
     Canvas c(image, {0, 0}, 1.0f);
     const float w = kEndPageWidth;
     const float h = kEndPageHeight;
@@ -469,7 +506,7 @@ Image BackgroundArt::BasePage() {
     return image;  // no vignette: its top edge meets the first stage page
 }
 
-Image BackgroundArt::SkyPage() {
+Image BackgroundArt::SkyPage(int belowChapter) {
     Image image(kEndPageWidth, kEndPageHeight);
     const Color top = Hex(0x3D7BD9);
     const Color bottom = Hex(0xBDE6FF);
@@ -501,6 +538,9 @@ Image BackgroundArt::SkyPage() {
                    .Union(Shape::Capsule(at, at + Vec2{16, -8}, 2.5f)),
                Hex(0x2A3A5A));
     }
+    // Its bottom edge meets the last chapter's page, which fades to this colour.
+    const Ground g = GroundOf(belowChapter);
+    BlendEdges(image, SeamColour(g, g), image.At(0, 0));
     return image;
 }
 

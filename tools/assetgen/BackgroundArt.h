@@ -29,15 +29,18 @@ class BackgroundArt {
     [[nodiscard]] static Image Stage(int chapter, int k, const BattleRoad& road);
     /// Half the road's width, in canvas units.
     static constexpr float kRoadHalfWidth = 44;
-    /// A world map page of chapter `chapter` with the road through its stage slots (page units,
-    /// see ReadWorldRoads); its bottom and top edges fade to meet the pages of `belowChapter`
-    /// and `aboveChapter`.
-    [[nodiscard]] static Image WorldPage(int chapter, const std::vector<Vec2>& slots,
+    /// A world map page of chapter `chapter` with the road through `road` (page units, see
+    /// RoadAcross; the points beyond the page's edges shape the road where it leaves); its
+    /// bottom and top edges fade to meet the pages of `belowChapter` and `aboveChapter`.
+    [[nodiscard]] static Image WorldPage(int chapter, const std::vector<Vec2>& road,
                                          int belowChapter, int aboveChapter);
-    /// The first page: the player's base.
-    [[nodiscard]] static Image BasePage();
-    /// The last page: the sky beyond the last chapter.
-    [[nodiscard]] static Image SkyPage();
+    /// Where the base page's own road runs: from below its bottom edge up its middle.
+    [[nodiscard]] static std::vector<Vec2> BaseRoad();
+    /// The first page: the player's base, with the road through `road` (page units).
+    [[nodiscard]] static Image BasePage(const std::vector<Vec2>& road);
+    /// The last page: the sky beyond the last chapter, its bottom edge fading from the ground
+    /// of `belowChapter`'s page.
+    [[nodiscard]] static Image SkyPage(int belowChapter);
 };
 
 }  // namespace assetgen

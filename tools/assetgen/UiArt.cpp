@@ -333,6 +333,16 @@ Image Cloud(int w, int h) {
         cloud = cloud.Union(Shape::Circle({x, static_cast<float>(h) * 0.62f}, r));
     }
     c.Fill(cloud, Paint::Vertical(Hex(0xFFFFFF), Hex(0xDDE8F5)));
+    // The bank thins out at its foot: what lies under it shows through, with no hard edge.
+    const int foot = h * 2 / 5;
+    for (int y = h - foot; y < h; ++y) {
+        const float t = static_cast<float>(h - 1 - y) / static_cast<float>(foot);
+        const float k = t * t * (3 - 2 * t);
+        for (int x = 0; x < w; ++x) {
+            Color& p = image.At(x, y);
+            p = {p.r * k, p.g * k, p.b * k, p.a * k};
+        }
+    }
     return image;
 }
 

@@ -30,4 +30,29 @@ std::vector<std::vector<Vec2>> ReadWorldRoads(const std::filesystem::path& asset
     return roads;
 }
 
+std::vector<Vec2> RoadAcross(const std::vector<RoadPage>& pages, std::size_t page) {
+    if (page >= pages.size() || pages[page].points.empty()) {
+        return {};
+    }
+    const RoadPage& own = pages[page];
+    std::vector<Vec2> points;
+    if (page > 0 && !pages[page - 1].points.empty()) {
+        const RoadPage& below = pages[page - 1];
+        const Vec2 shift{0, -(below.height + own.height) * 0.5f};
+        const std::size_t n = below.points.size();
+        for (std::size_t i = n > 2 ? n - 2 : 0; i < n; ++i) {
+            points.push_back(below.points[i] + shift);
+        }
+    }
+    points.insert(points.end(), own.points.begin(), own.points.end());
+    if (page + 1 < pages.size() && !pages[page + 1].points.empty()) {
+        const RoadPage& above = pages[page + 1];
+        const Vec2 shift{0, (above.height + own.height) * 0.5f};
+        for (std::size_t i = 0; i < above.points.size() && i < 2; ++i) {
+            points.push_back(above.points[i] + shift);
+        }
+    }
+    return points;
+}
+
 }  // namespace assetgen

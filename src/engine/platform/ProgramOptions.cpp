@@ -32,6 +32,13 @@ bool ParseNumberList(const std::string& text, std::vector<int>& out) {
     }
 }
 
+// "W x H" written as "540x960", both sides 1 or more.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    return x != std::string::npos && ParseNumber(text.substr(0, x), width) &&
+           ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
+}
+
 }  // namespace
 
 std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::string>& args,
@@ -124,6 +131,15 @@ std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             options.screenshot = *v;
+        } else if (arg == "--window") {
+            const std::string* v = value("--window");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (!ParseSize(*v, options.windowWidth, options.windowHeight)) {
+                error = "--window needs a size in pixels such as 540x960, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--popup") {
             const std::string* v = value("--popup");
             if (v == nullptr) {
@@ -182,6 +198,7 @@ std::string ProgramOptions::Usage() {
            "  --scene NAME        start in this scene (default IntroScene)\n"
            "  --screenshot F.png  draw the scene offscreen after --frames (default 60) frames\n"
            "                      into a PNG, then exit\n"
+           "  --window WxH        the window (or the screenshot) W x H pixels, such as 540x960\n"
            "  --popup KIND        open the popup KIND (a popup kind such as Shop) once started\n"
            "  --script FILE       play the journey of input steps in FILE (JSON), then exit;\n"
            "                      exit 1 at the first step that fails\n"

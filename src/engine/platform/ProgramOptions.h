@@ -15,6 +15,8 @@ struct ProgramOptions {
     std::optional<std::string> dataDir;     // --data-dir DIR: saves and preferences
     std::string scene = "IntroScene";       // --scene NAME: the scene to start in
     std::optional<std::string> screenshot;  // --screenshot F.png: draw offscreen, save, exit
+    int windowWidth = 0;                    // --window WxH: the window's or screenshot's pixels
+    int windowHeight = 0;                   // (0 x 0: the window fits the screen)
     std::optional<int> stage;               // --stage N: start the battle of stage N (from 1)
     bool autoplay = false;                  // --autoplay: the built-in bot plays the battle
     std::vector<int> deck;                  // --deck K,K,...: the bot's deck 0 (tank kinds)

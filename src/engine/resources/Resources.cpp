@@ -208,7 +208,19 @@ std::string ReadAtlasSprite(const Json& entry, std::size_t index,
                " lies outside the image " + Quoted(imageFile) + " (" +
                std::to_string(texture->Width()) + " x " + std::to_string(texture->Height()) + ")";
     }
-    sprite = std::make_shared<const Sprite>(name, texture, rect, pivotX, pivotY);
+    int opaqueTop = 0;
+    if (entry.contains("opaqueTop")) {
+        if (std::string problem = ReadIntField(entry, "opaqueTop", opaqueTop); !problem.empty()) {
+            return label + ": " + problem;
+        }
+        if (opaqueTop < 0 || opaqueTop >= rect.height) {
+            return label + ": field \"opaqueTop\" must lie within the height " +
+                   std::to_string(rect.height);
+        }
+    }
+    auto made = std::make_shared<Sprite>(name, texture, rect, pivotX, pivotY);
+    made->SetOpaqueTop(opaqueTop);
+    sprite = std::move(made);
     return {};
 }
 

@@ -29,6 +29,10 @@ Sprite::Sprite(std::string name, std::shared_ptr<const Texture> texture, PixelRe
     _rect = clipped;
 }
 
+void Sprite::SetOpaqueTop(int rows) {
+    _opaqueTop = std::clamp(rows, 0, std::max(_rect.height - 1, 0));
+}
+
 TextureUv Sprite::Uv() const {
     if (!_texture || _texture->Width() == 0 || _texture->Height() == 0) {
         return {};

@@ -55,6 +55,11 @@ class Sprite {
     [[nodiscard]] int Width() const { return _rect.width; }
     /// Height in pixels (the rectangle's height).
     [[nodiscard]] int Height() const { return _rect.height; }
+    /// Rows of clear pixels at the top of the rectangle, above the first row anything is drawn
+    /// in (0 unless the atlas says so): where the picture's visible top lies.
+    [[nodiscard]] int OpaqueTop() const { return _opaqueTop; }
+    /// Sets it, kept within the rectangle's height (an atlas entry's "opaqueTop").
+    void SetOpaqueTop(int rows);
     /// The size an image shows this sprite at when set to its native size, in pixels.
     [[nodiscard]] PixelSize NativeSize() const { return {_rect.width, _rect.height}; }
     /// The rectangle as texture coordinates of the whole texture (all 0 for an empty texture).
@@ -66,6 +71,7 @@ class Sprite {
     PixelRect _rect;
     float _pivotX = 0.5f;
     float _pivotY = 0.5f;
+    int _opaqueTop = 0;
 };
 
 }  // namespace engine

@@ -197,6 +197,12 @@ void GridLayout::Rebuild() {
     }
 }
 
+float GridLayout::HeightOfRows(int rows) const {
+    const float cells = static_cast<float>(std::max(rows, 0));
+    return _paddingTop + cells * _cellSize.y + std::max(cells - 1, 0.0f) * _spacing.y +
+           _paddingBottom;
+}
+
 void GridLayout::OnEnable() {
     _system = &UiSystem::Of(Engine::Current());
     _system->AddGridLayout(this);

@@ -64,6 +64,10 @@ class GridLayout : public Component {
     /// Space kept free inside the rectangle's edges, canvas units.
     void SetPadding(float left, float right, float top, float bottom);
 
+    /// Canvas units `rows` rows of cells take from the top padding to the bottom one (the
+    /// height a list of that many rows needs).
+    [[nodiscard]] float HeightOfRows(int rows) const;
+
     /// Columns and rows the current children fill.
     [[nodiscard]] int ColumnCount() const { return _columns; }
     [[nodiscard]] int RowCount() const { return _rows; }

@@ -10,7 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxArea.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/SpriteAtlas.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/LayoutRect.h"
 #include "game/app/SoundController.h"
 #include "game/battle/BattleReport.h"
 #include "game/battle/GameController.h"
@@ -93,6 +95,7 @@ void EnemyTank::SetTankData(const MonsterData& monsterInfo, int level, int chapt
     if (_hpBar != nullptr) {
         _hpBar->SetFillAmount(1);
     }
+    PlaceHpBar(lift);
 
     // Debuffs of an earlier life (a removal does not end them) go before the map is renewed.
     RemoveDebuffs();
@@ -101,6 +104,37 @@ void EnemyTank::SetTankData(const MonsterData& monsterInfo, int level, int chapt
 
     GetObject().SetActive(true);
     _coFollowtheWay = StartTask("CoFollowtheWay", CoFollowtheWay());
+}
+
+void EnemyTank::PlaceHpBar(float lift) {
+    engine::Transform* bar = GetTransform().Find("HpBarBG");
+    const engine::LayoutRect* barRect =
+        bar != nullptr ? engine::LayoutRect::Of(bar->GetObject()) : nullptr;
+    const engine::LayoutRect* picture =
+        _tankImage != nullptr ? engine::LayoutRect::Of(_tankImage->GetObject()) : nullptr;
+    if (barRect == nullptr || picture == nullptr || _monsterAtlas == nullptr) {
+        return;  // the bar stays where the template has it
+    }
+    // The highest top of any walking frame, in the picture's units (its box shows the whole
+    // sprite, its pivot in the middle).
+    float top = -1e9f;
+    for (const auto* frames :
+         {&_frontMoveArray, &_backMoveArray, &_rightMoveArray, &_leftMoveArray}) {
+        for (const std::string& name : *frames) {
+            const auto sprite = _monsterAtlas->GetSprite(name);
+            if (sprite == nullptr || sprite->Height() <= 0) {
+                continue;
+            }
+            const float unitsPerPixel = picture->Size().y / static_cast<float>(sprite->Height());
+            top = std::max(top, picture->Size().y * (1 - picture->Pivot().y) -
+                                    static_cast<float>(sprite->OpaqueTop()) * unitsPerPixel);
+        }
+    }
+    if (top < -1e8f) {
+        return;
+    }
+    const engine::Vec3 at = bar->LocalPosition();
+    bar->SetLocalPosition({at.x, lift + top + kHpBarGap + barRect->Size().y * 0.5f, at.z});
 }
 
 void EnemyTank::SetMoveSpeed() {

@@ -34,6 +34,8 @@ class EnemyTank : public TankBase {
 
     /// How far the image and the hit box of a flying enemy are lifted, in local units.
     static constexpr std::int32_t flyingY = 50;
+    /// Canvas units between a creature's visible top and its health bar.
+    static constexpr float kHpBarGap = 6;
     /// Seconds per walking-animation frame.
     static constexpr float ANIMATION_FRAME_TIME = 0.15f;
 
@@ -82,6 +84,9 @@ class EnemyTank : public TankBase {
     void OnDebuffFinish(std::int32_t giver, BULLET_TYPE kind);
     /// Destroys every debuff component and empties the map.
     void RemoveDebuffs();
+    /// Puts the health bar just above the highest visible top of the walking pictures (lifted
+    /// by `lift` for a flier): small creatures are drawn low in their picture's box.
+    void PlaceHpBar(float lift);
 
     MonsterData _monsterInfo;
     float _myHP = 0;

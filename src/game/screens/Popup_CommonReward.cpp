@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/ScrollView.h"
@@ -74,7 +75,7 @@ void Popup_CommonReward::Init(const std::string& title, const std::string& desc,
         text_desc->SetText(desc);
     }
     if (sr != nullptr) {
-        sr->SetInputEnabled(rewardItem.size() >= 5);
+        sr->SetInputEnabled(rewardItem.size() > kLinesUnscrolled);
     }
     const DataTable* table =
         TableController::instance != nullptr ? TableController::instance->dataTable : nullptr;
@@ -136,6 +137,60 @@ void Popup_CommonReward::Init(const std::string& title, const std::string& desc,
         icon->SetNativeSize();
         FitIcon(*icon, item.type == Item::TANK ? kTankIconBox : kIconBox);
     }
+    FitToLines(static_cast<int>(_goRewardSlot.size()));
+}
+
+void Popup_CommonReward::FitToLines(int lines) {
+    // The panel's parts keep their distances to its top (header, close, description, list)
+    // and to its bottom (OK); only the list's height changes with the lines.
+    constexpr float kTopToList = 260;     // header and description above the list
+    constexpr float kListToBottom = 240;  // the OK button and the margins around it
+    constexpr float kListRim = 36;        // the list's frame around its viewport
+    constexpr float kHeaderDown = 75;
+    constexpr float kDescDown = 210;
+    constexpr float kConfirmUp = 115;
+    engine::Transform* panel = GetTransform().Find("Panel");
+    engine::Transform* viewport = GetTransform().Find("Panel/Scroll/Viewport");
+    auto* grid =
+        tsRoot != nullptr ? tsRoot->GetObject().GetComponent<engine::GridLayout>() : nullptr;
+    engine::LayoutRect* panelRect =
+        panel != nullptr ? engine::LayoutRect::Of(panel->GetObject()) : nullptr;
+    engine::LayoutRect* viewRect =
+        viewport != nullptr ? engine::LayoutRect::Of(viewport->GetObject()) : nullptr;
+    engine::LayoutRect* contentRect =
+        tsRoot != nullptr ? engine::LayoutRect::Of(tsRoot->GetObject()) : nullptr;
+    engine::LayoutRect* listRect =
+        sr != nullptr ? engine::LayoutRect::Of(sr->GetObject()) : nullptr;
+    if (grid == nullptr || panelRect == nullptr || viewRect == nullptr || contentRect == nullptr ||
+        listRect == nullptr) {
+        engine::Log::Warning("Popup_CommonReward '" + GetObject().Path() +
+                             "': no panel, list, viewport or grid of lines to fit");
+        return;
+    }
+    const float content = grid->HeightOfRows(std::max(lines, 1));
+    const float view =
+        std::min(content, grid->HeightOfRows(kLinesUnscrolled) + grid->CellSize().y * 0.8f);
+    const float list = view + kListRim;
+    const float height = kTopToList + list + kListToBottom;
+    const float top = height * 0.5f;
+
+    panelRect->SetSizeDelta({panelRect->SizeDelta().x, height});
+    listRect->SetSizeDelta({listRect->SizeDelta().x, list});
+    viewRect->SetSizeDelta({viewRect->SizeDelta().x, view});
+    contentRect->SetSizeDelta({contentRect->SizeDelta().x, content});
+    const auto placeY = [](engine::Transform* t, float y) {
+        if (t != nullptr) {
+            const engine::Vec3 at = t->LocalPosition();
+            t->SetLocalPosition({at.x, y, at.z});
+        }
+    };
+    placeY(&listRect->GetTransform(), top - kTopToList - list * 0.5f);
+    placeY(&contentRect->GetTransform(), view * 0.5f);  // the first line at the top
+    placeY(GetTransform().Find("Panel/Header"), top - kHeaderDown);
+    placeY(close != nullptr ? &close->GetTransform() : nullptr, top - kHeaderDown);
+    placeY(text_desc != nullptr ? &text_desc->GetTransform() : nullptr, top - kDescDown);
+    placeY(confirm != nullptr ? &confirm->GetTransform() : nullptr, kConfirmUp - top);
+    grid->Rebuild();
 }
 
 void Popup_CommonReward::FitIcon(engine::Image& icon, float box) {

@@ -61,7 +61,14 @@ class Popup_CommonReward : public PopupBase {
     static constexpr float kIconBox = 110;
     static constexpr float kTankIconBox = 150;
 
+    /// Lines the list shows without scrolling; a longer list scrolls in a box of this height
+    /// and a part, so that the cut line shows there is more.
+    static constexpr int kLinesUnscrolled = 4;
+
   private:
+    /// Sizes the list's box to `lines` lines and the panel around it, moving the header, the
+    /// description and the OK button with the panel's edges.
+    void FitToLines(int lines);
     /// Scales the icon (at its native size) so that its longest side is `box` units.
     static void FitIcon(engine::Image& icon, float box);
 

@@ -9,9 +9,11 @@ namespace {
 TEST(ProgramOptionsTest, ReadsEveryOption) {
     std::string error;
     auto options = ProgramOptions::Parse(
-        {"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/d", "--scene",
-         "WorldScene", "--assets", "a", "--assets", "b", "--screenshot", "/tmp/shot.png", "--popup",
-         "Shop", "--script", "journey.json"},
+        {"--headless", "--frames", "600",      "--seed",       "42",
+         "--data-dir", "/tmp/d",   "--scene",  "WorldScene",   "--assets",
+         "a",          "--assets", "b",        "--screenshot", "/tmp/shot.png",
+         "--popup",    "Shop",     "--script", "journey.json", "--window",
+         "540x960"},
         error);
     ASSERT_TRUE(options.has_value()) << error;
     EXPECT_TRUE(options->headless);
@@ -23,6 +25,8 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options->screenshot, "/tmp/shot.png");
     EXPECT_EQ(options->popup, "Shop");
     EXPECT_EQ(options->script, "journey.json");
+    EXPECT_EQ(options->windowWidth, 540);
+    EXPECT_EQ(options->windowHeight, 960);
     EXPECT_FALSE(options->stage.has_value());
     EXPECT_FALSE(options->autoplay);
 }
@@ -61,6 +65,9 @@ TEST(ProgramOptionsTest, RefusesBadInputWithAMessage) {
         {{"--script", "j.json", "--stage", "1"},
          "--script plays its own journey: no --stage or --autoplay with it"},
         {{"--popup"}, "--popup needs a value"},
+        {{"--window", "540"}, "--window needs a size in pixels such as 540x960, not '540'"},
+        {{"--window", "0x960"}, "--window needs a size in pixels such as 540x960, not '0x960'"},
+        {{"--window", "540x-9"}, "--window needs a size in pixels such as 540x960, not '540x-9'"},
         {{"validate-data", "extra"}, "unknown option 'extra'"},
         {{"--autoplay", "--stage", "1", "--deck", "1,,2"},
          "--deck needs tank kinds separated by commas, such as 0,1,2,3,4,5, not '1,,2'"},

@@ -114,7 +114,7 @@ TEST_F(ResourcesAtlasTest, SpritesKeepTheirRectanglesPivotsAndOrder) {
     _root.Write("Atlases/Units.json", R"({"image": "Units.png", "sprites": [
         {"name": "tank_left", "x": 0, "y": 0, "w": 4, "h": 4, "pivotX": 0.25, "pivotY": 0},
         {"name": "bullet_0", "x": 4, "y": 0, "w": 4, "h": 1},
-        {"name": "ghost_1", "x": 5, "y": 2, "w": 3, "h": 2, "pivotY": 1}
+        {"name": "ghost_1", "x": 5, "y": 2, "w": 3, "h": 2, "pivotY": 1, "opaqueTop": 1}
     ]})");
     const auto atlas = _resources.LoadAtlas("Units");
     ASSERT_NE(atlas, nullptr);
@@ -127,11 +127,12 @@ TEST_F(ResourcesAtlasTest, SpritesKeepTheirRectanglesPivotsAndOrder) {
         PixelRect rect;
         float pivotX;
         float pivotY;
+        int opaqueTop;
     };
     const Expected expected[] = {
-        {"tank_left", {0, 0, 4, 4}, 0.25f, 0.0f},
-        {"bullet_0", {4, 0, 4, 1}, 0.5f, 0.5f},
-        {"ghost_1", {5, 2, 3, 2}, 0.5f, 1.0f},
+        {"tank_left", {0, 0, 4, 4}, 0.25f, 0.0f, 0},
+        {"bullet_0", {4, 0, 4, 1}, 0.5f, 0.5f, 0},
+        {"ghost_1", {5, 2, 3, 2}, 0.5f, 1.0f, 1},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);
@@ -146,6 +147,7 @@ TEST_F(ResourcesAtlasTest, SpritesKeepTheirRectanglesPivotsAndOrder) {
         EXPECT_EQ(sprite->NativeSize().height, e.rect.height);
         EXPECT_FLOAT_EQ(sprite->PivotX(), e.pivotX);
         EXPECT_FLOAT_EQ(sprite->PivotY(), e.pivotY);
+        EXPECT_EQ(sprite->OpaqueTop(), e.opaqueTop);
         EXPECT_EQ(sprite->GetTexture(), atlas->GetTexture());
     }
     EXPECT_EQ(atlas->GetTexture()->File(), _image);
@@ -245,6 +247,12 @@ const AtlasErrorCase kAtlasErrors[] = {
     {"PivotNotNumber",
      R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "pivotY": "top"}]})",
      {"\"tank\"", "\"pivotY\"", "not a number"}},
+    {"OpaqueTopPastTheBottom",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "opaqueTop": 4}]})",
+     {"\"tank\"", "\"opaqueTop\"", "within the height 4"}},
+    {"OpaqueTopNotInteger",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "opaqueTop": "2"}]})",
+     {"\"tank\"", "\"opaqueTop\"", "integer"}},
     {"RectPastRightEdge",
      R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 6, "y": 0, "w": 4, "h": 4}]})",
      {"\"tank\"", "outside", "Units.png", "8 x 4"}},

@@ -128,5 +128,21 @@ TEST_F(GridLayoutTest, BadSettingsAreRefused) {
     EXPECT_TRUE(log.Contains("TankGrid"));
 }
 
+TEST_F(GridLayoutTest, HeightOfRowsReachesFromTheTopPaddingToBelowTheLastRow) {
+    grid->SetConstraint(GridConstraint::FixedColumnCount);
+    grid->SetConstraintCount(1);
+    grid->SetPadding(0, 0, 8, 6);
+    for (int rows = 1; rows <= 4; ++rows) {
+        SCOPED_TRACE(rows);
+        const std::vector<LayoutRect*> cells = MakeCells(1);
+        grid->Rebuild();
+        ASSERT_EQ(grid->RowCount(), rows);
+        const LayoutRect* last = cells.back();
+        const float lastBottom = Centre(last).y - kCell / 2;
+        EXPECT_FLOAT_EQ(grid->HeightOfRows(rows), gridRect->LocalRect().max.y - lastBottom + 6);
+    }
+    EXPECT_EQ(grid->HeightOfRows(0), 14);
+}
+
 }  // namespace
 }  // namespace engine::test

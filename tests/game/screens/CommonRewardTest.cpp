@@ -1,5 +1,6 @@
 // The reward popup: what each kind of line shows, crediting unless it only shows a result,
-// scrolling from five lines, reuse of its slots, and the callback after it closes.
+// scrolling from five lines, a panel sized to its lines, reuse of its slots, and the callback
+// after it closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +9,11 @@
 #include <vector>
 
 #include "ScreensTest.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Sprite.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/ScrollView.h"
@@ -22,6 +25,7 @@
 #include "game/player/InvenData.h"
 #include "game/player/SaveData.h"
 #include "game/screens/Popup_CommonReward.h"
+#include "game/ui/CommonButton.h"
 #include "game/ui/Utils.h"
 
 namespace screens_test {
@@ -134,6 +138,68 @@ TEST_F(CommonRewardTest, FiveLinesScrollFourDoNotAndANewShowingReplacesTheSlots)
     EXPECT_EQ(activeSlots, 1u) << "the slots of the last showing were handed back";
     EXPECT_EQ(popup->text_title->GetText(), "Title");
     EXPECT_EQ(popup->text_desc->GetText(), "Desc");
+}
+
+/// The object's rectangle on screen, in pixels.
+engine::Rect ScreenRect(const engine::SceneObject& object) {
+    const engine::Canvas* canvas = engine::Canvas::Of(object);
+    engine::Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (const engine::Vec3& corner : engine::LayoutRect::Of(object)->WorldCorners()) {
+        const engine::Vec2 p = canvas->WorldToScreen(corner);
+        box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+        box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+    }
+    return box;
+}
+
+TEST_F(CommonRewardTest, ThePanelGrowsWithItsLinesAndALongListScrollsToItsLastLine) {
+    const RewardItem gem{Item::REDJAM, -1, 5};
+    Popup_CommonReward* popup = Show({gem}, true);
+    ASSERT_NE(popup, nullptr);
+    engine::SceneObject& panel = popup->GetTransform().Find("Panel")->GetObject();
+    engine::SceneObject& list = popup->sr->GetObject();
+    engine::SceneObject& confirm = popup->confirm->GetObject();
+    engine::SceneObject& desc = popup->text_desc->GetObject();
+    float lastHeight = 0;
+    for (int lines = 1; lines <= 6; ++lines) {
+        SCOPED_TRACE(std::to_string(lines) + " lines");
+        popup->Init("Title", "Desc", std::vector<RewardItem>(static_cast<std::size_t>(lines), gem),
+                    true, {});
+        Frames(2);
+        const engine::Rect p = ScreenRect(panel);
+        const engine::Rect l = ScreenRect(list);
+        const float height = p.max.y - p.min.y;
+        if (lines == 1) {
+            EXPECT_LT(height, 0.4f * 1920) << "one line in a panel of " << height;
+        } else if (lines <= Popup_CommonReward::kLinesUnscrolled) {
+            EXPECT_NEAR(height - lastHeight, 110 + 12, 1) << "a line more, a line taller";
+        } else {
+            EXPECT_LT(height - lastHeight, 110) << "a long list scrolls instead";
+        }
+        lastHeight = height;
+        // Every line not scrolled away lies within the list's box.
+        for (engine::SceneObject* slot : popup->rewardSlots()) {
+            const engine::Rect r = ScreenRect(*slot);
+            if (r.max.y > l.min.y && r.min.y < l.max.y) {
+                EXPECT_LE(r.max.y, l.max.y + 1);
+            }
+        }
+        EXPECT_LE(ScreenRect(confirm).max.y, l.min.y) << "OK below the list";
+        EXPECT_GE(ScreenRect(desc).min.y, l.max.y - 12) << "the text above the list";
+        EXPECT_GE(ScreenRect(confirm).min.y, p.min.y) << "OK inside the panel";
+    }
+
+    // The sixth line is reached by dragging the list up.
+    const engine::Rect l = ScreenRect(list);
+    const engine::Vec2 middle = (l.min + l.max) * 0.5f;
+    driver.Press(middle);
+    driver.DragTo({middle.x, middle.y + 500}, 10);
+    driver.Release();
+    Play();
+    Frames(60);
+    const engine::Rect last = ScreenRect(*popup->rewardSlots().back());
+    EXPECT_GE(last.min.y, l.min.y - 1) << "the last line is whole in the list";
+    EXPECT_LE(last.max.y, l.max.y + 1);
 }
 
 TEST_F(CommonRewardTest, TheCallbackRunsOnceThePopupHasClosedAndIsNotKeptForTheNextShowing) {

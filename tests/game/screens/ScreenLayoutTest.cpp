@@ -1,6 +1,7 @@
 // Every screen and popup between battles, opened as the game opens it, looked at with the layout
 // check: no text out of its box, no overlapping controls, no control under something that takes
-// its press. Each screen is reported on its own, naming every fault it shows.
+// its press. Each screen is reported on its own, naming every fault it shows, at the design's
+// 1080 x 1920 and in a 540 x 960 window (texts set at half the pixels).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +11,9 @@
 #include "LayoutCheck.h"
 #include "ScreensTest.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Camera.h"
 #include "engine/platform/LeaderboardServiceLocal.h"
+#include "engine/ui/UiSystem.h"
 #include "game/app/MainController.h"
 #include "game/data/ConstValue.h"
 #include "game/data/DataTable.h"
@@ -39,9 +42,22 @@ struct Screen {
     std::function<void(ScreenLayoutTest&)> open;
 };
 
-class ScreenLayoutTest : public ScreensTest {
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+class ScreenLayoutTest : public ScreensTest, public ::testing::WithParamInterface<ScreenSize> {
   public:
     ScreenLayoutTest() { engine::LeaderboardService::SetInstance(&board); }
+    /// The screen the test looks at, as a window of that size gives it to the game.
+    void UseScreenSize() {
+        const ScreenSize size = GetParam();
+        engine::UiSystem::Of(*engine).SetScreenSize(size.width, size.height);
+        if (engine::Camera* camera = engine::Camera::Main()) {
+            camera->SetPixelSize(size.width, size.height);
+        }
+    }
     ~ScreenLayoutTest() override { engine::LeaderboardService::SetInstance(nullptr); }
 
     /// Closes every open popup, top first, and lets the closing run out.
@@ -88,8 +104,9 @@ class ScreenLayoutTest : public ScreensTest {
     void Wait(int frames) { Frames(frames); }
 };
 
-TEST_F(ScreenLayoutTest, EveryScreenAndPopupOfANewPlayerIsLaidOutCleanly) {
+TEST_P(ScreenLayoutTest, EveryScreenAndPopupOfANewPlayerIsLaidOutCleanly) {
     EnterWorld();
+    UseScreenSize();
     CloseAll();
     std::vector<Screen> screens = {
         {"the world map", [](ScreenLayoutTest&) {}},
@@ -152,6 +169,13 @@ TEST_F(ScreenLayoutTest, EveryScreenAndPopupOfANewPlayerIsLaidOutCleanly) {
     }
     Visit(screens);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
+                         ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{540, 960}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& size) {
+                             return std::to_string(size.param.width) + "x" +
+                                    std::to_string(size.param.height);
+                         });
 
 }  // namespace
 }  // namespace screens_test

@@ -233,8 +233,10 @@ TEST_F(EnemyControllerTest, ResetClearsTheFieldAndTheCounts) {
     Kill(Walking().front());
     Walking().front()->Attacked(1, Tank(BULLET_TYPE::NORMAL), false);
     ASSERT_EQ(Booms().ChildCount(), 2u);
+    const int shownBefore = NumbersShowing();
     Reset();
 
+    EXPECT_EQ(NumbersShowing(), shownBefore) << "clearing the field is no hit: it shows no number";
     EXPECT_FALSE(enemies->bPlay);
     EXPECT_EQ(enemies->enemyCreaetCount(), 0);
     EXPECT_EQ(enemies->enemyDestroyCount(), 0);

@@ -1,5 +1,5 @@
 // The enemy unit: hit points, walking the loop at constant speed, the walking frames, hits,
-// kills and removal, the flying lift, and damage over time.
+// kills and removal, the flying lift, the health bar over the creature, and damage over time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "engine/physics/BoxArea.h"
 #include "engine/resources/Sprite.h"
+#include "engine/ui/LayoutRect.h"
 #include "game/battle/enemies/EnemyField.h"
 #include "game/combat/DebuffAttack.h"
 
@@ -145,6 +146,59 @@ TEST_F(EnemyTankTest, AFlyingEnemysImageAndHitBoxSitFiftyUnitsAboveItsPath) {
     enemy->SetDead();
     enemy->SetTankData(*table.GetEnemies(kSlime), 0, 1);
     EXPECT_EQ(enemy->GetComponent<engine::BoxArea>()->Offset(), (Vec2{0, 0}));
+}
+
+TEST_F(EnemyTankTest, TheHealthBarSitsJustAboveEachCreaturesDrawnTop) {
+    constexpr int kGoblin = 7;
+    constexpr int kOrc = 8;
+    AddMonster(kGoblin, "Goblin", 100, 10, 1.0f, false);
+    AddMonster(kOrc, "Orc", 100, 10, 1.0f, false);
+    for (const int monster : {kSlime, kGoblin, kOrc, kBat}) {
+        EnemyTank* enemy = Spawn(monster);
+        SCOPED_TRACE(enemy->monsterInfo().Name);
+        // The highest row with anything drawn in any of the creature's walking pictures,
+        // measured in their pixels (a picture's box shows its sprite one unit per pixel,
+        // centred).
+        int firstRow = 1 << 20;
+        int height = 0;
+        for (const char* facing : {"front", "back", "left", "right"}) {
+            for (int frame = 1; frame <= 3; ++frame) {
+                const auto sprite = engine::Resources::Instance().LoadAtlasSprite(
+                    "Monsters_chapter1", "enemy_" + enemy->monsterInfo().Name + "_" + facing + "_" +
+                                             std::to_string(frame));
+                ASSERT_NE(sprite, nullptr);
+                const auto pixels = sprite->GetTexture()->Pixels();
+                ASSERT_FALSE(pixels.empty());
+                height = sprite->Height();
+                const auto alpha = [&](int x, int y) {
+                    return pixels[(static_cast<std::size_t>(sprite->Rect().y + y) *
+                                       static_cast<std::size_t>(sprite->GetTexture()->Width()) +
+                                   static_cast<std::size_t>(sprite->Rect().x + x)) *
+                                      4u +
+                                  3u];
+                };
+                for (int y = 0; y < std::min(firstRow, sprite->Height()); ++y) {
+                    bool drawn = false;
+                    for (int x = 0; x < sprite->Width() && !drawn; ++x) {
+                        drawn = alpha(x, y) >= 128;
+                    }
+                    if (drawn) {
+                        firstRow = y;
+                        break;
+                    }
+                }
+            }
+        }
+        const float lift = enemy->bFlying() ? EnemyTank::flyingY : 0.0f;
+        const float drawnTop =
+            lift + static_cast<float>(height) * 0.5f - static_cast<float>(firstRow);
+        const engine::Transform* bar = enemy->GetTransform().Find("HpBarBG");
+        ASSERT_NE(bar, nullptr);
+        const float barBottom =
+            bar->LocalPosition().y - engine::LayoutRect::Of(bar->GetObject())->Size().y * 0.5f;
+        EXPECT_GE(barBottom, drawnTop) << "the bar covers the creature's head";
+        EXPECT_LE(barBottom, drawnTop + 16) << "the bar floats above the creature";
+    }
 }
 
 TEST_F(EnemyTankTest, AHitShowsItsNumberLowersTheBarAndRaisesTheHitEvent) {
