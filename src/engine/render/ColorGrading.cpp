@@ -20,7 +20,10 @@ void main() {
 }
 )";
 
-// Mid grey 0.5 in gamma space is 0.5^2.2 in linear light.
+// Mid grey 0.5 in gamma space is 0.5^2.2 in linear light. Contrast is a power around mid grey
+// (a straight line in logarithmic light, as film-style grading does): dark colours darken but
+// never all become black, which a straight line in linear light did from gamma 0.37 down at
+// full contrast.
 constexpr const char* kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -36,7 +39,7 @@ void main() {
     vec4 colour = texture2D(u_source, v_uv);
     vec3 linear = pow(colour.rgb, vec3(2.2));
     const float midGrey = 0.2176376;
-    linear = max((linear - midGrey) * u_contrast + midGrey, 0.0);
+    linear = midGrey * pow(max(linear, vec3(1e-6)) / midGrey, vec3(u_contrast));
     linear *= u_filter;
     vec3 gamma = pow(linear, vec3(1.0 / 2.2));
     float luma = dot(gamma, vec3(0.2126729, 0.7151522, 0.0721750));

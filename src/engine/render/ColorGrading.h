@@ -1,8 +1,8 @@
 // Colour grading of the finished picture (contrast, saturation, colour filter), applied as one
 // full-screen pass that reads the offscreen picture and writes the final one.
 //
-// The grading works the way common post-processing does in low dynamic range: contrast scales
-// each channel away from mid grey in linear light (factor 1 + contrast / 100), the colour
+// The grading works the way common post-processing does: contrast scales each channel away
+// from mid grey in logarithmic light (factor 1 + contrast / 100), the colour
 // filter multiplies in linear light, and saturation blends each gamma-space colour with its
 // luminance (factor 1 + saturation / 100; -100 is grey). Gamma is taken as 2.2.
 #pragma once

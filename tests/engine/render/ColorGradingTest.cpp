@@ -76,6 +76,9 @@ TEST_F(ColorGradingTest, ContrastMovesAwayFromOrOntoMidGrey) {
     EXPECT_GT(strong[0][0], plain[0][0]);
     EXPECT_LT(strong[0][2], plain[0][2]);
     EXPECT_LT(strong[3][0], plain[3][0]) << "near black gets darker";
+    // A dark channel (0.3) darkens but stays visible: full contrast must not crush it to black.
+    EXPECT_LT(strong[1][2], plain[1][2]);
+    EXPECT_GT(strong[1][2], 30);
 }
 
 TEST_F(ColorGradingTest, FilterMultipliesEachChannel) {
