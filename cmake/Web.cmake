@@ -42,6 +42,10 @@ target_include_directories(mb_web_flags SYSTEM INTERFACE ${MB_WEB_HEADERS})
 add_library(mergebrigade STATIC ${MB_SOURCES} ${MB_WEB_SOURCES})
 target_include_directories(mergebrigade PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(mergebrigade PUBLIC mb_web_flags PRIVATE mb_warnings)
+# Outside debug builds the renderer asks WebGL for its errors only after frames that loaded
+# something: each getError waits on the browser's GPU process.
+target_compile_definitions(mergebrigade PRIVATE
+  $<$<NOT:$<CONFIG:Debug>>:MB_GL_CHECK_EVERY_FRAME=0>)
 # The assets are packed under these folders of the page's file system.
 target_compile_definitions(mergebrigade PUBLIC
   MB_SOURCE_ASSETS_DIR="/assets/source"

@@ -2,7 +2,10 @@
 // an object is on the page, its text and whether it is shown, and the battle bot to play the
 // battle on screen. Positions come back in the page's CSS pixels, where touches land.
 #include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
 #include <emscripten/html5.h>
+
+#include <malloc.h>
 
 #include <memory>
 #include <string>
@@ -110,4 +113,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mb_web_autoplay() {
 /// 1 once the bot's battle has its result.
 extern "C" EMSCRIPTEN_KEEPALIVE int mb_web_autoplay_finished() {
     return Bot().finished ? 1 : 0;
+}
+
+/// "heap,used": the bytes of the program's memory (it only grows) and the bytes malloc holds in
+/// use now.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mb_web_memory() {
+    const struct mallinfo info = mallinfo();
+    return Say(std::to_string(emscripten_get_heap_size()) + "," + std::to_string(info.uordblks));
 }

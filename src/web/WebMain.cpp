@@ -73,6 +73,8 @@ StepTime& Steps() {
 void Frame() {
     const double start = emscripten_get_now();
     const bool running = TheGame().loop->Step();
+    // What the frame saved reaches storage before the page can be closed.
+    PageStorage::Flush();
     Steps().total += emscripten_get_now() - start;
     ++Steps().frames;
     if (!running) {
@@ -108,7 +110,9 @@ int PlayJourney(Game& game, const ProgramOptions& options) {
     }
     Mixer::SetInstance(nullptr);
     // Only changes are written: an unchanged store leaves the file (and its backup) alone.
-    return !game.prefs->HasUnsavedChanges() || game.prefs->Save() ? status : 1;
+    const bool saved = !game.prefs->HasUnsavedChanges() || game.prefs->Save();
+    PageStorage::Flush();
+    return saved ? status : 1;
 }
 
 }  // namespace
@@ -165,6 +169,8 @@ int main(int argc, char** argv) {
     });
     game.drawer = std::make_unique<UiDrawSource>();
     game.loop = std::make_unique<AppLoop>(*game.engine, *game.window);
+    // The page's one renderer: pixels on the GPU need no copy in the program's memory.
+    game.loop->GetRenderer().Textures().SetReleasePixelsAfterUpload(true);
     game.loop->SetDrawSource([&game](DrawList& list, int width, int height) {
         game.drawer->Draw(UiSystem::Of(*game.engine), list, width, height);
     });

@@ -1,8 +1,10 @@
 // The browser test of the web build: the system's Chromium, headless with software WebGL, plays
 // the page as a phone would. It taps START with touch events, reaches the world, starts stage 1,
 // lets the battle bot win it on screen, claims the result, reloads the page and finds the same
-// player (gold and the stage's star); the canvas must show a varied picture at every step. Then
-// it plays a journey file in the page (index.html?script=...), and prints the measured figures.
+// player (gold and the stage's star); the canvas must show a varied picture at every step. A
+// purchase made just before the tab is closed, or its renderer killed, is still there when the
+// page opens again. Then it plays each journey file in the page (index.html?script=...), and
+// prints the measured figures.
 //
 //   node tests/web/play.mjs SITE_DIR JOURNEY...
 // SITE_DIR is build/web/site; each JOURNEY is a file the page fetches from SITE_DIR/journeys.
@@ -87,7 +89,7 @@ async function waitShown(page, objectPath, seconds = 20) {
 }
 
 // A finger down on the object's centre, held for a few frames, then lifted.
-async function tap(page, objectPath) {
+async function tap(page, objectPath, after = 80) {
   const where = await call(page, 'mb_web_locate', 'string', [objectPath]);
   if (!where) {
     throw new Error(`tap: ${objectPath} is not on the page`);
@@ -96,7 +98,7 @@ async function tap(page, objectPath) {
   await page.touchscreen.touchStart(x, y);
   await sleep(80);
   await page.touchscreen.touchEnd();
-  await sleep(80);
+  await sleep(after);
 }
 
 // The next frame's pixel census: a picture, not a blank or one-colour canvas.
@@ -110,12 +112,14 @@ async function picture(page, step) {
         `${(100 * census.varied).toFixed(0)}% off the main colour`);
 }
 
+// Frames per second over `seconds`, and how many of those frames asked WebGL for its errors.
 async function framesPerSecond(page, seconds) {
-  const sample = "[Module.ccall('mb_web_frames', 'number', [], []), performance.now()]";
+  const sample = "[Module.ccall('mb_web_frames', 'number', [], []), performance.now(), mbGlErrorQueries]";
   const start = await ask(page, sample);
   await sleep(seconds * 1000);
   const end = await ask(page, sample);
-  return (end[0] - start[0]) / ((end[1] - start[1]) / 1000);
+  return { rate: (end[0] - start[0]) / ((end[1] - start[1]) / 1000), frames: end[0] - start[0],
+           errorQueries: end[2] - start[2] };
 }
 
 async function openPage(browser, query = '') {
@@ -124,6 +128,15 @@ async function openPage(browser, query = '') {
     viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
                'Chrome/120.0 Mobile Safari/537.36',
+  });
+  // Counts the page's WebGL error queries (each one waits on the GPU process).
+  await page.evaluateOnNewDocument(() => {
+    const getError = WebGLRenderingContext.prototype.getError;
+    window.mbGlErrorQueries = 0;
+    WebGLRenderingContext.prototype.getError = function () {
+      window.mbGlErrorQueries++;
+      return getError.call(this);
+    };
   });
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
   await page.goto(`${origin}/index.html${query}`, { waitUntil: 'load' });
@@ -208,7 +221,11 @@ async function playAndReload(browser) {
   await call(page, 'mb_web_autoplay', 'number');
   await sleep(20000);  // the board fills up before the busy part
   await call(page, 'mb_web_step_ms', 'string');
-  figures['battle fps (busy, software WebGL)'] = (await framesPerSecond(page, 10)).toFixed(1);
+  const busy = await framesPerSecond(page, 10);
+  figures['battle fps (busy, software WebGL)'] = busy.rate.toFixed(1);
+  check(busy.frames > 0 && busy.errorQueries * 10 < busy.frames,
+        'a busy battle does not ask WebGL for its errors every frame',
+        `${busy.errorQueries} queries in ${busy.frames} frames`);
   const [step, logic] = (await call(page, 'mb_web_step_ms', 'string')).split(',').map(Number);
   figures['battle frame, ms: whole step / logic'] = `${step.toFixed(2)} / ${logic.toFixed(2)}`;
   figures['battle logic rate, frames per second it allows'] = (1000 / logic).toFixed(0);
@@ -227,12 +244,14 @@ async function playAndReload(browser) {
   const gold = await call(page, 'mb_web_text', 'string', [goldPath]);
   const fuel = await call(page, 'mb_web_text', 'string', [fuelPath]);
   check(gold !== '' && gold !== '100,000', 'the battle changed the saved gold', gold);
-  const memory = await ask(page, `({ wasm: Module.HEAP8 ? Module.HEAP8.length : 0,
-      js: performance.memory ? performance.memory.usedJSHeapSize : 0 })`);
-  figures['memory, wasm heap MB'] = (memory.wasm / 1048576).toFixed(1);
-  figures['memory, JS heap MB'] = (memory.js / 1048576).toFixed(1);
+  const [heap, used] = (await call(page, 'mb_web_memory', 'string')).split(',').map(Number);
+  figures['memory, wasm heap MB / malloc in use MB'] =
+      `${(heap / 1048576).toFixed(1)} / ${(used / 1048576).toFixed(1)}`;
+  const js = await ask(page, 'performance.memory ? performance.memory.usedJSHeapSize : 0');
+  figures['memory, JS heap MB'] = (js / 1048576).toFixed(1);
   await until(page, 'Module.mb.saves().settled', 10, 'saves carried to IndexedDB');
   const saves = await ask(page, 'Module.mb.saves()');
+  figures['quick copy of the saves, characters'] = saves.quickBytes;
   check(saves.synced > 0 && saves.failed === 0, 'every save reached IndexedDB',
         `${saves.synced} syncs, ${saves.failed} failed`);
 
@@ -251,6 +270,62 @@ async function playAndReload(browser) {
   check(await call(page, 'mb_web_active', 'number', [star]) === 1, 'stage 1 stays cleared after the reload');
   await picture(page, 'world after the reload');
   await page.close();
+}
+
+// A purchase, then the tab gone at once: closed, or its renderer killed, as soon as the frame
+// that bought has handed the change to storage (IndexedDB's sync is then still under way). The
+// same profile opened again still has the purchase.
+async function purchaseThenGone(browser, how, slotName) {
+  const slot = `PopupCanvas/Popup_Shop/Page/Daily/Slots/${slotName}`;
+  const page = await openPage(browser);
+  await until(page, 'Module.mb && Module.mb.firstFrameMs', 60, 'first frame');
+  await toWorld(page);
+  await tap(page, 'PopupCanvas/WorldUI/BottomBar/ShopButton');
+  await waitShown(page, `${slot}/buyon`);
+  const before = (await ask(page, 'Module.mb.saves()')).state;
+  await tap(page, `${slot}/buyon`, 0);
+  const end = Date.now() + 10000;
+  while ((await ask(page, 'Module.mb.saves().state')) === before) {
+    if (Date.now() > end) {
+      throw new Error('the purchase was not saved within 10 s');
+    }
+  }
+  const saves = await ask(page, 'Module.mb.saves()');
+  if (how === 'killed') {
+    const session = await page.createCDPSession();
+    session.send('Page.crash').catch(() => {});
+    await sleep(500);
+    await page.close().catch(() => {});
+  } else {
+    await page.close();
+  }
+
+  const again = await openPage(browser);
+  await until(again, 'Module.mb && Module.mb.firstFrameMs', 60, 'first frame after the purchase');
+  const restored = (await ask(again, 'Module.mb.saves()')).restored;
+  await toWorld(again);
+  await tap(again, 'PopupCanvas/WorldUI/BottomBar/ShopButton');
+  await sleep(1000);
+  const bought = await call(again, 'mb_web_active', 'number', [`${slot}/buyoff`]) === 1;
+  check(bought, `a purchase (${slotName}) survives the tab ${how} right after it`,
+        `state ${saves.state}, IndexedDB ${saves.synced} syncs done then; ` +
+        (restored ? `restored from the quick copy (state ${restored})` : 'IndexedDB had it'));
+  await again.close();
+}
+
+// From the title to the world map of a player who has been here before.
+async function toWorld(page) {
+  await tap(page, 'UICanvas/EnterButton');
+  await waitScene(page, 'WorldScene');
+  await sleep(2500);
+  if (await call(page, 'mb_web_active', 'number', ['PopupCanvas/Popup_Tutorial']) === 1) {
+    await tap(page, 'PopupCanvas/Popup_Tutorial/Panel/close');
+    await waitShown(page, 'PopupCanvas/Popup_DailyReward');
+  }
+  if (await call(page, 'mb_web_active', 'number', ['PopupCanvas/Popup_DailyReward']) === 1) {
+    await tap(page, 'PopupCanvas/Popup_DailyReward/Panel/close');
+    await sleep(700);
+  }
 }
 
 async function journey(browser, file) {
@@ -288,6 +363,8 @@ async function main() {
     let browser = await launch();
     try {
       await playAndReload(browser);
+      await purchaseThenGone(browser, 'closed', 'DailySlot2');
+      await purchaseThenGone(browser, 'killed', 'DailySlot1');
     } catch (error) {
       // What the page showed when it went wrong, beside the site.
       const pages = await browser.pages();

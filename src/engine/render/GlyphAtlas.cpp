@@ -134,14 +134,8 @@ GlyphAtlas::~GlyphAtlas() = default;
 
 GlyphAtlas::Page& GlyphAtlas::AddPage() {
     Page& page = _pages.emplace_back();
-    const auto pixels = static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize);
-    page.pixels.resize(pixels * 4u);
-    for (std::size_t i = 0; i < pixels; ++i) {
-        page.pixels[i * 4 + 0] = 255;
-        page.pixels[i * 4 + 1] = 255;
-        page.pixels[i * 4 + 2] = 255;
-        page.pixels[i * 4 + 3] = 0;
-    }
+    page.coverage.assign(static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize),
+                         0);
     return page;
 }
 
@@ -199,20 +193,12 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codepoint) {
     if (width > 0 && height > 0) {
         if (Place(width, height, pageIndex, px, py)) {
             Page& page = _pages[static_cast<std::size_t>(pageIndex)];
-            std::vector<unsigned char> coverage(static_cast<std::size_t>(width) *
-                                                static_cast<std::size_t>(height));
-            stbtt_MakeGlyphBitmap(&info, coverage.data(), width, height, width, _scale, _scale,
-                                  glyph.index);
-            for (int row = 0; row < height; ++row) {
-                for (int column = 0; column < width; ++column) {
-                    const auto target =
-                        (static_cast<std::size_t>(py + row) * static_cast<std::size_t>(_pageSize) +
-                         static_cast<std::size_t>(px + column)) *
-                        4u;
-                    page.pixels[target + 3] =
-                        coverage[static_cast<std::size_t>(row * width + column)];
-                }
-            }
+            // Straight into the page: its rows are the bitmap's stride.
+            const std::size_t corner =
+                static_cast<std::size_t>(py) * static_cast<std::size_t>(_pageSize) +
+                static_cast<std::size_t>(px);
+            stbtt_MakeGlyphBitmap(&info, page.coverage.data() + corner, width, height, _pageSize,
+                                  _scale, _scale, glyph.index);
             page.dirty = true;
             const auto size = static_cast<float>(_pageSize);
             glyph.page = pageIndex;
@@ -253,7 +239,12 @@ std::shared_ptr<const Texture> GlyphAtlas::PageTexture(int page) {
     }
     Page& entry = _pages[static_cast<std::size_t>(page)];
     if (entry.dirty || !entry.texture) {
-        entry.texture = std::make_shared<const Texture>(entry.pixels, _pageSize, _pageSize,
+        // White, with the coverage as alpha, so text tints through the vertex colour.
+        std::vector<std::uint8_t> pixels(entry.coverage.size() * 4u, 255);
+        for (std::size_t i = 0; i < entry.coverage.size(); ++i) {
+            pixels[i * 4u + 3u] = entry.coverage[i];
+        }
+        entry.texture = std::make_shared<const Texture>(std::move(pixels), _pageSize, _pageSize,
                                                         _font->File().string() + "#" +
                                                             std::to_string(_pixelSize) + "px-page" +
                                                             std::to_string(page));

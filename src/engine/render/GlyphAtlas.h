@@ -1,11 +1,12 @@
 // Glyphs of one TrueType font at one pixel size, rasterised on first use with stb_truetype and
 // packed into atlas pages that the sprite batcher draws as ordinary textures.
 //
-// Design: each page is a square RGBA8 picture, white with the glyph coverage in alpha, so text
-// tints through the vertex colour like any sprite. Glyphs are packed on shelves with one clear
-// pixel around each (linear filtering never bleeds a neighbour in). A page's Texture is rebuilt
-// lazily when glyphs were added since the last PageTexture() call; the old Texture stays valid
-// for whoever still holds it, so quads already in a draw list keep drawing correctly.
+// Design: each page keeps the glyphs' coverage, one byte a pixel; its texture is a square RGBA8
+// picture, white with the coverage in alpha, so text tints through the vertex colour like any
+// sprite (the windowed game frees that copy once it is on the GPU). Glyphs are packed on shelves
+// with one clear pixel around each (linear filtering never bleeds a neighbour in). A page's Texture
+// is rebuilt lazily when glyphs were added since the last PageTexture() call; the old Texture stays
+// valid for whoever still holds it, so quads already in a draw list keep drawing correctly.
 #pragma once
 
 #include <cstdint>
@@ -77,7 +78,7 @@ class GlyphAtlas {
   private:
     struct FontInfo;
     struct Page {
-        std::vector<std::uint8_t> pixels;
+        std::vector<std::uint8_t> coverage;  // one byte a pixel; the texture is built from it
         int shelfX = 0;
         int shelfY = 0;
         int shelfHeight = 0;

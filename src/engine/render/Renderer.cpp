@@ -7,6 +7,14 @@
 
 #include "engine/core/Log.h"
 
+// Asking the GL for its errors waits for the GPU to take every command sent so far; in a browser
+// that is a round trip to its GPU process, each frame. Builds with MB_GL_CHECK_EVERY_FRAME=0 (the
+// release web build) ask only after frames that loaded something: the first one, those that
+// uploaded textures and those that made the grading's offscreen picture.
+#ifndef MB_GL_CHECK_EVERY_FRAME
+#define MB_GL_CHECK_EVERY_FRAME 1
+#endif
+
 namespace engine {
 
 Renderer::Renderer() {
@@ -35,8 +43,10 @@ DrawStats Renderer::Render(const DrawList& list, RenderTarget* target, int width
     };
 
     const bool graded = !grading.IsNeutral();
+    bool newPicture = false;
     if (graded) {
         if (!_picture || _picture->Width() != width || _picture->Height() != height) {
+            newPicture = true;
             _picture = std::make_unique<RenderTarget>(width, height);
         }
         if (!_picture->Valid()) {
@@ -63,9 +73,12 @@ DrawStats Renderer::Render(const DrawList& list, RenderTarget* target, int width
     }
     _textures.Sweep();
 
-    const GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        Log::Error("Renderer: GL error " + std::to_string(error) + " during the frame");
+    if (MB_GL_CHECK_EVERY_FRAME || newPicture || _uploadsChecked != _textures.Uploads()) {
+        _uploadsChecked = _textures.Uploads();
+        const GLenum error = glGetError();
+        if (error != GL_NO_ERROR) {
+            Log::Error("Renderer: GL error " + std::to_string(error) + " during the frame");
+        }
     }
     return stats;
 }

@@ -39,6 +39,7 @@ class Renderer {
     ColorGrading _grading;
     BatchPlan _plan;
     std::unique_ptr<RenderTarget> _picture;  // the ungraded picture, kept between frames
+    int _uploadsChecked = -1;  // texture uploads when the GL's errors were last asked for
 };
 
 }  // namespace engine
