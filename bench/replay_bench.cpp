@@ -1,7 +1,9 @@
 // What replaying a battle costs in memory: one process plays the same battle again and again
 // from its start (as the result popup's replay button does), the bot buying, merging and
 // reinforcing for five seconds of each attempt. The scene's figures and the process's memory
-// are reported after the first attempt (_start) and after the last (_end); they must stay flat.
+// are reported after the first attempt (_start), half-way (_half) and after the last (_end):
+// pools fill up over the first attempts, so _half and _end must be alike.
+// The time is that of the whole soak, start-up included.
 // MB_SOAK_REPLAYS sets the number of attempts (2,000 unless set).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -73,7 +75,6 @@ bool Attempt(worst_case::Battle& battle, BattleBot& bot) {
 void BM_ReplayedBattles(benchmark::State& state) {
     const int replays = Replays();
     for (auto _ : state) {
-        state.PauseTiming();
         worst_case::Battle battle;
         if (!battle.Start(1)) {
             state.SkipWithError("the battle did not start");
@@ -85,14 +86,15 @@ void BM_ReplayedBattles(benchmark::State& state) {
             return;
         }
         Record(state, "_start", BattleCensus::Take(battle.Engine()));
-        state.ResumeTiming();
         for (int replay = 1; replay < replays; ++replay) {
             if (!Attempt(battle, *bot)) {
                 state.SkipWithError("a replayed battle did not start");
                 return;
             }
+            if (replay == replays / 2) {
+                Record(state, "_half", BattleCensus::Take(battle.Engine()));
+            }
         }
-        state.PauseTiming();
         Record(state, "_end", BattleCensus::Take(battle.Engine()));
         bot.reset();  // before the engine it drives
     }
