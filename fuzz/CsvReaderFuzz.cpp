@@ -1,11 +1,13 @@
 // Fuzzes the CSV reader: any text gives rows without a crash, every cell's kind agrees with its
-// text, and the one-pass field split agrees with SPLIT_RE on lines short enough for the regex.
+// text, the one-pass line split agrees with LINE_SPLIT_RE, and the one-pass field split agrees
+// with SPLIT_RE on lines short enough for the regex.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/text/RegexSplit.h"
@@ -48,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    for (const std::string& line : engine::RegexSplit(text, CSVReader::LINE_SPLIT_RE)) {
+    const std::vector<std::string> lines = CSVReader::SplitLines(text);
+    Check(lines == engine::RegexSplit(text, CSVReader::LINE_SPLIT_RE));
+    for (const std::string& line : lines) {
         if (line.size() <= kRegexLineLimit) {
             Check(CSVReader::SplitFields(line) == engine::RegexSplit(line, CSVReader::SPLIT_RE));
         }

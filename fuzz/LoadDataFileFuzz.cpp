@@ -1,8 +1,6 @@
 // Fuzzes the strict table loaders through the resource loader, as the game reads its files: the
 // first byte picks a table (or an enemy schedule), the rest is its text. Any text is loaded or
 // refused with problems that name the table; the lookups then work on what loaded.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/data/DataTable.h"
+#include "support/MemoryFolder.h"
 
 namespace {
 
@@ -25,15 +24,12 @@ void Check(bool condition) {
 
 struct Scratch {
     Scratch() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "mb-fuzz-data-XXXXXX").string();
-        Check(mkdtemp(pattern.data()) != nullptr);
-        root = pattern;
         std::filesystem::create_directories(root / "CSV/Stage/Phase1");
         resources = new engine::Resources({root});
         engine::Resources::SetInstance(resources);
     }
-    std::filesystem::path root;
+    fuzz::MemoryFolder folder{"data"};
+    std::filesystem::path root = folder.Path();
     engine::Resources* resources = nullptr;
 };
 

@@ -1,7 +1,5 @@
 // Fuzzes the preferences file reader: any file content loads as values, a recovered backup or
 // an empty store, and the store stays usable.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,14 +8,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
+#include "support/MemoryFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("mb-prefs-fuzz-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const auto file = folder / "prefs.json";
+    static const fuzz::MemoryFolder folder("prefs");
+    folder.Empty();
+    const auto file = folder.Path() / "prefs.json";
     {
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -4,8 +4,6 @@
 // that mutations reach the record readers behind the checksum). Start-up must end with all three
 // records and a good file for each (unless they come from a newer version, which are left as
 // they are); a text that decodes must encode and decode back to itself.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +21,7 @@
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
 #include "game/player/SaveFileContainer.h"
+#include "support/MemoryFolder.h"
 
 namespace {
 
@@ -38,8 +37,8 @@ const char* const kFiles[] = {"BaseData.bin",     "InvenData.bin",     "ShopData
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("mb-save-fuzz-" + std::to_string(getpid()));
+    static const fuzz::MemoryFolder scratch("save");
+    const std::filesystem::path& folder = scratch.Path();
     static DataTable* table = [] {
         engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
         auto* tables = new DataTable();
@@ -61,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Start-up on a folder where that content is one of the files.
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    scratch.Empty();
     const std::string name = kFiles[(data[0] & 0x07) % std::size(kFiles)];
     const bool wrapped = (data[0] & 0x08) != 0;
     {

@@ -6,9 +6,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "game/data/ConstValue.h"
 #include "game/data/DataTable.h"
+#include "game/player/SaveNotices.h"
 
 namespace {
 
@@ -161,6 +164,31 @@ TEST_F(GameTablesTest, EveryLevelNeedsSomeExperience) {
     // The world screen divides by the experience a level needs.
     for (const auto& [level, row] : table->dic_LevelData)
         EXPECT_GT(row.userExp, 0) << level;
+}
+
+}  // namespace
+
+namespace {
+
+// The save notices carry their English text for a start whose tables did not load: it must be
+// the table's, and the texts about one save must name it.
+TEST_F(GameTablesTest, SaveNoticesHaveTheirTextsInTheTableAndBuiltIn) {
+    const std::pair<std::string_view, bool> notices[] = {
+        {SaveNotices::kWriteFailed, false},
+        {SaveNotices::kNewerVersion, false},
+        {SaveNotices::kRestored, true},
+        {SaveNotices::kReset, true},
+    };
+    for (const auto& [key, namesTheFile] : notices) {
+        const LocalizeData* text = table->dic_Localize.find(std::string(key));
+        ASSERT_NE(text, nullptr) << key;
+        EXPECT_EQ(text->eng, SaveNotice::BuiltIn(key)) << key;
+        EXPECT_FALSE(text->kor.empty()) << key;
+        const SaveNotice notice{std::string(key), "BaseData.bin"};
+        const std::string shown = notice.Text(table);
+        EXPECT_EQ(shown.find("BaseData.bin") != std::string::npos, namesTheFile) << shown;
+        EXPECT_EQ(notice.Text(nullptr), shown) << key;
+    }
 }
 
 }  // namespace

@@ -86,6 +86,23 @@ INTERFACE = [
     ("FuelAmount", "{0} fuel", "연료 {0}"),
     ("EmptyDeckHint", "This deck is empty. Tap a tank below to add it.",
      "빈 덱입니다. 아래의 탱크를 눌러 덱에 추가하세요."),
+    # What the player is told about their saves; {0} is the save's file name. The game carries
+    # the English texts too, for a start whose tables did not load: change both together.
+    ("SaveWriteFailed",
+     "Your progress could not be saved: the storage may be full or read-only. It is kept and "
+     "saving is tried again.",
+     "진행 상황을 저장하지 못했습니다. 저장 공간이 가득 찼거나 읽기 전용일 수 있습니다. "
+     "진행 상황은 유지되며 다시 저장을 시도합니다."),
+    ("SaveNewerVersion",
+     "These saves come from a newer version of the game. They are left untouched, and progress "
+     "made now is not saved.",
+     "이 저장 데이터는 더 새로운 버전의 게임에서 만들어졌습니다. 그대로 두며, 지금의 진행 "
+     "상황은 저장되지 않습니다."),
+    ("SaveRestored", "A damaged save ({0}) was restored from its previous copy.",
+     "손상된 저장 파일({0})을 이전 사본으로 복구했습니다."),
+    ("SaveReset",
+     "A damaged save ({0}) could not be read and starts again; the damaged file is kept.",
+     "손상된 저장 파일({0})을 읽을 수 없어 처음부터 시작합니다. 손상된 파일은 보관됩니다."),
 ]
 
 # Ten guide pages (title, Korean title, text, Korean text): five about the world screen, five

@@ -57,9 +57,11 @@ void MainController::ShowSaveNotice() {
     if (warning == nullptr || warning->IsPlaying()) {
         return;  // the notice waits for the popup
     }
-    if (std::optional<std::string> notice = SaveNotices::Take()) {
+    if (const std::optional<SaveNotice> notice = SaveNotices::Take()) {
+        const TableController* tables = TableController::instance;
         warning->OpenPopup();
-        warning->ShowMsg(std::move(*notice), {}, kSaveNoticeSeconds);
+        warning->ShowMsg(notice->Text(tables != nullptr ? tables->dataTable : nullptr), {},
+                         kSaveNoticeSeconds);
     }
 }
 

@@ -106,17 +106,22 @@ void WebController::WebRequest_Login() {
     StartTask("WebRequestData",
               WebRequestData(url, engine::ToJson(request), [this](const std::string& answer) {
                   // The task, and so this handler, ends with the component.
-                  const std::optional<std::string> text = AESDecrypte256(answer);
-                  if (!text) {
-                      return;
-                  }
-                  WebResponse_login response;
-                  if (!engine::FromJson(*text, response, "WebController: the login answer")) {
-                      return;
-                  }
-                  _lastLoginResponse = response;
-                  engine::Log::Info("WebController: the login answer was read");
+                  (void)ReadLoginAnswer(answer);
               }));
+}
+
+bool WebController::ReadLoginAnswer(const std::string& answer) {
+    const std::optional<std::string> text = AESDecrypte256(answer);
+    if (!text) {
+        return false;
+    }
+    WebResponse_login response;
+    if (!engine::FromJson(*text, response, "WebController: the login answer")) {
+        return false;
+    }
+    _lastLoginResponse = response;
+    engine::Log::Info("WebController: the login answer was read");
+    return true;
 }
 
 std::array<std::uint8_t, 16> WebController::KeyBytes() const {

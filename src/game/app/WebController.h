@@ -43,6 +43,11 @@ class WebController : public engine::Component {
     engine::FrameTask WebRequestData(std::string strURL, std::optional<std::string> strPostData,
                                      std::function<void(const std::string&)> strResponse);
 
+    /// Reads the body of the server's answer to a login (Base64 of the encrypted JSON) into
+    /// LastLoginResponse; false (one line, the last answer kept) when it does not decrypt or
+    /// is not a login answer.
+    bool ReadLoginAnswer(const std::string& answer);
+
     /// The last login answer read (the game does nothing more with it).
     [[nodiscard]] const std::optional<WebResponse_login>& LastLoginResponse() const {
         return _lastLoginResponse;

@@ -216,14 +216,22 @@ void MyTankController::CreateMyTank(int tableindex) {
     holderTransform.SetLocalPosition({0, 0, 0});
 
     _tankUniqIndex += 1;
-    _tankInfos.push_back(std::make_unique<TankInfo>(*row, _tankUniqIndex));
-    TankInfo* info = _tankInfos.back().get();
+    TankInfo* info = NextTankRecord(*row);
 
     holder->InitCache();
     holder->SetIllegalPosition(false);
     holder->SetTankData(info);
     holder->ShowCombine_createTankEffect();
     InputTank(block, holder);
+}
+
+TankInfo* MyTankController::NextTankRecord(const TankBaseData& row) {
+    if (_tankInfosInUse == _tankInfos.size()) {
+        _tankInfos.push_back(std::make_unique<TankInfo>());
+    }
+    TankInfo* info = _tankInfos[_tankInfosInUse++].get();
+    *info = TankInfo(row, _tankUniqIndex);
+    return info;
 }
 
 void MyTankController::InputTank(TankBlock* block, MyTankParent* newTank) {
@@ -402,6 +410,8 @@ engine::FrameTask MyTankController::ResetGame() {
         }
     }
     _tankUniqIndex = 0;
+    // Every bullet, mine and debuff of the attempt is gone: its records serve the next one.
+    _tankInfosInUse = 0;
 }
 
 void MyTankController::OnEventSelectTank(MyTankParent* tank) {

@@ -25,6 +25,7 @@ class MyBullet;
 class MyTank;
 class MyTankParent;
 class TankBlock;
+struct TankBaseData;
 struct TankInfo;
 
 class MyTankController : public BaseController {
@@ -108,6 +109,8 @@ class MyTankController : public BaseController {
     [[nodiscard]] MyTankParent* duplicateTank() const { return _duplicateTank; }
     [[nodiscard]] engine::Transform* freeTankArea() const { return _freeTankArea; }
     [[nodiscard]] std::int32_t tankUniqIndex() const { return _tankUniqIndex; }
+    /// How many tank records the grid holds (made in this attempt or kept for reuse).
+    [[nodiscard]] std::size_t tankRecordCount() const { return _tankInfos.size(); }
 
   protected:
     void OnDestroy() override;
@@ -133,6 +136,12 @@ class MyTankController : public BaseController {
     MyTank* _draggedTank = nullptr;    // the tank being dragged, while its copy is lifted
     MyTank* _previewTarget = nullptr;  // the tank showing what the merge would make
     std::int32_t _tankUniqIndex = 0;
-    // Every tank record made in this scene, kept for its whole life (see TankInfo.h).
+    /// The next tank record of this attempt, filled from `row` with the current unique number.
+    [[nodiscard]] TankInfo* NextTankRecord(const TankBaseData& row);
+
+    // Every tank record made in this scene, kept for its whole life (see TankInfo.h). The first
+    // _tankInfosInUse belong to the attempt in play; a reset hands them all out again, so a
+    // replayed battle reuses the records of the one before instead of adding to them.
     std::vector<std::unique_ptr<TankInfo>> _tankInfos;
+    std::size_t _tankInfosInUse = 0;
 };

@@ -8,7 +8,8 @@
 
 // Handed around by pointer. The grid owns every record it makes and keeps it for the life of the
 // battle scene, because a mine, a tornado or a debuff may outlive its tank's time on the grid and
-// keeps reading the record it was made with.
+// keeps reading the record it was made with. When the battle is played again from its start
+// (everything of the attempt before cleared), the grid fills the same records anew.
 struct TankInfo {
     TankBaseData tankBaseData;         // a copy made when the record is created
     std::int32_t tankUniqIndex = 0;    // handed out by the grid; the key of buffs and debuffs

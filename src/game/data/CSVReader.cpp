@@ -3,7 +3,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "engine/text/RegexSplit.h"
 #include "engine/text/StringFormat.h"
 #include "game/data/NumberText.h"
 
@@ -34,7 +33,7 @@ std::optional<CSVTable> CSVReader::Read(std::string_view infileName) {
 
 CSVTable CSVReader::Parse(std::string_view text) {
     CSVTable table;
-    const std::vector<std::string> lines = engine::RegexSplit(text, LINE_SPLIT_RE);
+    const std::vector<std::string> lines = SplitLines(text);
     if (lines.size() < 2) {
         return table;
     }
@@ -52,6 +51,26 @@ CSVTable CSVReader::Parse(std::string_view text) {
         table.push_back(std::move(row));
     }
     return table;
+}
+
+std::vector<std::string> CSVReader::SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            continue;
+        }
+        lines.emplace_back(text.substr(start, i - start));
+        // A break of two characters: CR LF or LF CR.
+        const char pair = c == '\r' ? '\n' : '\r';
+        if (i + 1 < text.size() && text[i + 1] == pair) {
+            ++i;
+        }
+        start = i + 1;
+    }
+    lines.emplace_back(text.substr(start));
+    return lines;
 }
 
 std::vector<std::string> CSVReader::SplitFields(std::string_view line) {

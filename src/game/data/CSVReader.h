@@ -46,6 +46,10 @@ class CSVReader {
     /// are skipped. Fewer than two lines give no rows.
     [[nodiscard]] static CSVTable Parse(std::string_view text);
 
+    /// The lines of `text`, split at the line breaks LINE_SPLIT_RE matches (same result, in one
+    /// pass); empty text gives one empty line.
+    [[nodiscard]] static std::vector<std::string> SplitLines(std::string_view text);
+
     /// The fields of one line, split at the commas SPLIT_RE matches (same result, in one pass
     /// over the line; the regex itself needs stack in proportion to the line's length).
     [[nodiscard]] static std::vector<std::string> SplitFields(std::string_view line);

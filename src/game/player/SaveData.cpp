@@ -146,8 +146,7 @@ void SaveData::LoadOrStart(const std::string& name, ApplyText apply, bool (*save
                                      (damaged ? " was damaged" : " is missing") +
                                      "; loaded the previous copy " + Quoted(backup));
                 if (damaged) {
-                    SaveNotices::Add("A damaged save (" + file.filename().string() +
-                                     ") was restored from its previous copy.");
+                    SaveNotices::Add(SaveNotices::kRestored, file.filename().string());
                 }
                 (void)save();  // puts a good file back in place
                 return;
@@ -160,8 +159,7 @@ void SaveData::LoadOrStart(const std::string& name, ApplyText apply, bool (*save
         (void)engine::SafeFile::KeepAside(backup);
     }
     if (damaged) {
-        SaveNotices::Add("A damaged save (" + file.filename().string() +
-                         ") could not be read and starts again; the damaged file is kept.");
+        SaveNotices::Add(SaveNotices::kReset, file.filename().string());
         engine::Log::Error("SaveData: no good copy of " + Quoted(file) +
                            " is left; the record starts from first-run values");
     }

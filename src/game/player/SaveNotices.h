@@ -5,25 +5,45 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+
+class DataTable;
+
+/// One notice: the key of its text in the "Localization" table, and the save it is about.
+struct SaveNotice {
+    std::string key;
+    std::string file;  // "{0}" in the text: the save's file name; empty when about no one file
+
+    /// The text to show: the table's text for the key with "{0}" as the file. Without a table or
+    /// a text for the key (the tables may be what failed to load) the built-in English text.
+    [[nodiscard]] std::string Text(const DataTable* tables) const;
+    /// The built-in English text of `key` (the same as the table's), "{0}" left as it is; empty
+    /// for a key that is not a save notice.
+    [[nodiscard]] static std::string_view BuiltIn(std::string_view key);
+
+    bool operator==(const SaveNotice&) const = default;
+};
 
 class SaveNotices {
   public:
-    static constexpr const char* kWriteFailed =
-        "Your progress could not be saved: the storage may be full or read-only. It is kept "
-        "and saving is tried again.";
-    static constexpr const char* kNewerVersion =
-        "These saves come from a newer version of the game. They are left untouched, and "
-        "progress made now is not saved.";
+    /// Saves could not be written; the progress is kept and the write tried again.
+    static constexpr std::string_view kWriteFailed = "SaveWriteFailed";
+    /// The saves come from a newer version and are left untouched.
+    static constexpr std::string_view kNewerVersion = "SaveNewerVersion";
+    /// A damaged save ({0}) was restored from its previous copy.
+    static constexpr std::string_view kRestored = "SaveRestored";
+    /// A damaged save ({0}) could not be read and starts again; the damaged file is kept.
+    static constexpr std::string_view kReset = "SaveReset";
 
-    /// Queues `text`, unless it is already waiting.
-    static void Add(std::string text);
+    /// Queues the notice `key` about `file`, unless the same notice is already waiting.
+    static void Add(std::string_view key, std::string file = {});
     /// The oldest waiting notice, removed from the queue; nullopt when none waits.
-    [[nodiscard]] static std::optional<std::string> Take();
+    [[nodiscard]] static std::optional<SaveNotice> Take();
     /// True when a notice waits.
     [[nodiscard]] static bool Waiting() { return !_waiting.empty(); }
     /// Forgets every waiting notice.
     static void Clear();
 
   private:
-    static inline std::deque<std::string> _waiting;
+    static inline std::deque<SaveNotice> _waiting;
 };

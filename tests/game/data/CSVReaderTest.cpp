@@ -139,6 +139,19 @@ TEST(CSVReaderTest, FieldSplitAgreesWithTheRegex) {
     }
 }
 
+TEST(CSVReaderTest, LineSplitAgreesWithTheRegex) {
+    std::mt19937 random(54321);
+    const char alphabet[] = {'a', '\r', '\n', ','};
+    for (int n = 0; n < 2000; ++n) {
+        std::string text(random() % 12, 'a');
+        for (char& c : text) {
+            c = alphabet[random() % 4];
+        }
+        ASSERT_EQ(CSVReader::SplitLines(text), engine::RegexSplit(text, CSVReader::LINE_SPLIT_RE))
+            << testing::PrintToString(text);
+    }
+}
+
 TEST(CSVReaderTest, VeryLongLinesSplitWithoutTrouble) {
     // Far longer than the regex's backtracking could take on a thread's stack.
     std::string line = "a," + std::string(200000, 'x') + ",\"q,q\"";

@@ -141,7 +141,7 @@ TEST_F(SaveDataTest, ANewerVersionIsLeftUntouchedAndThePlayerIsTold) {
     EXPECT_EQ(RawOf("BaseData.bin"), base);
     EXPECT_EQ(RawOf("InvenData.bin"), inven);
     EXPECT_FALSE(std::filesystem::exists(File("ShopData.bin")));
-    EXPECT_EQ(SaveNotices::Take(), std::string(SaveNotices::kNewerVersion));
+    EXPECT_EQ(SaveNotices::Take(), (SaveNotice{std::string(SaveNotices::kNewerVersion), ""}));
     EXPECT_TRUE(log.Contains("newer version")) << log.Text();
 }
 
@@ -153,6 +153,7 @@ struct DamageCase {
     long long gold;      // curGold after start-up (100000 is the first-run value)
     int keptAside;       // damaged files renamed aside
     bool logged;         // an error or warning names the file
+    const char* notice;  // the key of the notice the player is given, or nullptr for none
 };
 
 constexpr const char* kNone = "<none>";
@@ -179,9 +180,16 @@ TEST_P(SaveDataDamageTest, NeverLosesAGoodCopyAndKeepsDamagedFilesAside) {
     Prepare("BaseData.bin.bak", c.backup, "{\"version\":1,\"curGold\":777}");
     const std::string damagedFile = RawOf("BaseData.bin");
 
+    SaveNotices::Clear();
     engine::ScopedLogCapture log;
     Start();
     EXPECT_EQ(SaveData::baseData->curGold, c.gold);
+    const std::optional<SaveNotice> notice = SaveNotices::Take();
+    if (c.notice == nullptr) {
+        EXPECT_FALSE(notice.has_value()) << notice->key;
+    } else {
+        EXPECT_EQ(notice, (SaveNotice{c.notice, "BaseData.bin"}));
+    }
     EXPECT_EQ(SaveData::baseData->curGoldValue.value(), c.gold);
     const std::vector<std::string> aside = KeptAside(folder.Path(), "BaseData.bin");
     EXPECT_EQ(static_cast<int>(aside.size()), c.keptAside);
@@ -204,14 +212,18 @@ const std::string kSixteenZeros(16, '\0');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveDataDamageTest,
-    ::testing::Values(
-        DamageCase{"GoodFileIsRead", kGood, kGood, 555, 0, false},
-        DamageCase{"DamagedFileGoodBackup", "garbage that is no container", kGood, 777, 1, true},
-        DamageCase{"DamagedFileNoBackup", "garbage that is no container", kNone, 100000, 1, true},
-        DamageCase{"DamagedFileDamagedBackup", "garbage", "more garbage", 100000, 2, true},
-        DamageCase{"MissingFileGoodBackup", kNone, kGood, 777, 0, true},
-        DamageCase{"MissingFileDamagedBackup", kNone, "garbage", 100000, 1, true},
-        DamageCase{"SixteenZeroBytesHoldNoRecord", kSixteenZeros.c_str(), kGood, 777, 1, true}),
+    ::testing::Values(DamageCase{"GoodFileIsRead", kGood, kGood, 555, 0, false, nullptr},
+                      DamageCase{"DamagedFileGoodBackup", "garbage that is no container", kGood,
+                                 777, 1, true, SaveNotices::kRestored.data()},
+                      DamageCase{"DamagedFileNoBackup", "garbage that is no container", kNone,
+                                 100000, 1, true, SaveNotices::kReset.data()},
+                      DamageCase{"DamagedFileDamagedBackup", "garbage", "more garbage", 100000, 2,
+                                 true, SaveNotices::kReset.data()},
+                      DamageCase{"MissingFileGoodBackup", kNone, kGood, 777, 0, true, nullptr},
+                      DamageCase{"MissingFileDamagedBackup", kNone, "garbage", 100000, 1, true,
+                                 SaveNotices::kReset.data()},
+                      DamageCase{"SixteenZeroBytesHoldNoRecord", kSixteenZeros.c_str(), kGood, 777,
+                                 1, true, SaveNotices::kRestored.data()}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SaveDataTest, AContainerWhoseTextIsNotTheRecordCountsAsDamaged) {
@@ -278,7 +290,8 @@ TEST_F(SaveDataTest, AFailedWriteIsLoggedAndLeavesFileAndRecordAsTheyWere) {
 
     EXPECT_TRUE(paid);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(SaveNotices::Take(), std::string(SaveNotices::kWriteFailed)) << "the player is told";
+    EXPECT_EQ(SaveNotices::Take(), (SaveNotice{std::string(SaveNotices::kWriteFailed), ""}))
+        << "the player is told";
     EXPECT_EQ(RawOf("BaseData.bin"), before);
     EXPECT_EQ(SaveData::baseData->curGold, 99900);
     // The next write that works carries the change.

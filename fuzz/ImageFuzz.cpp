@@ -1,0 +1,58 @@
+// Fuzzes the picture reader as the game loads a sprite: any file is a sprite of the picture's
+// whole size or refused with a message, and reading only the size (as headless runs do) agrees
+// with decoding the picture.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/Texture.h"
+#include "support/MemoryFolder.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+struct Scratch {
+    fuzz::MemoryFolder folder{"image"};
+    engine::Resources decoding{{folder.Path()}};
+    engine::Resources sizing{{folder.Path()}};
+    Scratch() { sizing.SetSizesOnly(true); }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    static Scratch* const scratch = new Scratch();
+    {
+        std::ofstream out(scratch->folder.Path() / "Picture.png",
+                          std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    scratch->decoding.ClearCache();
+    scratch->sizing.ClearCache();
+    const auto decoded = scratch->decoding.LoadSprite("Picture");
+    const auto sized = scratch->sizing.LoadSprite("Picture");
+    if (decoded == nullptr) {
+        return 0;
+    }
+    // A picture that decodes has a size the header gives too.
+    Check(sized != nullptr);
+    const engine::Texture& texture = *decoded->GetTexture();
+    Check(texture.Width() > 0 && texture.Height() > 0);
+    Check(texture.Pixels().size() == static_cast<std::size_t>(texture.Width()) *
+                                         static_cast<std::size_t>(texture.Height()) * 4u);
+    Check(sized->GetTexture()->Width() == texture.Width() &&
+          sized->GetTexture()->Height() == texture.Height());
+    return 0;
+}
