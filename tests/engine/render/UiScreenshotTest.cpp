@@ -209,7 +209,9 @@ TEST_F(UiScreenshotTest, TheCameraGradingChangesThePicture) {
     camera->SetSaturation(0);
     camera->SetContrast(100);
     const Rgb background = Shoot(270, 480).At(5, 5);
-    EXPECT_LT(background[2], kBackground[2] - 20) << "more contrast darkens the dark blue";
+    // Full contrast takes the blue (gamma 0.4) to about gamma 0.32: darker, not black.
+    EXPECT_LT(background[2], kBackground[2] - 12) << "more contrast darkens the dark blue";
+    EXPECT_GT(background[2], 40) << "and keeps it blue";
 }
 
 TEST_F(UiScreenshotTest, ThreeHundredSpritesOfOneAtlasAreOneDrawCall) {
