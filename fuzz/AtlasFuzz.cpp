@@ -19,15 +19,12 @@
 #include "engine/resources/Sprite.h"
 #include "engine/resources/SpriteAtlas.h"
 #include "engine/resources/Texture.h"
+#include "support/FuzzCheck.h"
 #include "support/MemoryFolder.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 void Write(const std::filesystem::path& file, const void* bytes, std::size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -13,17 +13,14 @@
 #include "engine/text/RegexSplit.h"
 #include "game/data/CSVReader.h"
 #include "game/data/NumberText.h"
+#include "support/FuzzCheck.h"
 
 namespace {
 
 // std::regex backtracks on the stack in proportion to the rest of the line.
 constexpr std::size_t kRegexLineLimit = 256;
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 }  // namespace
 

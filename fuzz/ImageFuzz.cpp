@@ -12,15 +12,12 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Texture.h"
+#include "support/FuzzCheck.h"
 #include "support/MemoryFolder.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 struct Scratch {
     fuzz::MemoryFolder folder{"image"};

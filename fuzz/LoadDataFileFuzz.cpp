@@ -12,15 +12,12 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/data/DataTable.h"
+#include "support/FuzzCheck.h"
 #include "support/MemoryFolder.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 struct Scratch {
     Scratch() {

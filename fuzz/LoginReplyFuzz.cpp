@@ -17,14 +17,11 @@
 #include "engine/text/Utf.h"
 #include "game/app/WebController.h"
 #include "game/app/WebResponse_login.h"
+#include "support/FuzzCheck.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 struct World {
     World() {

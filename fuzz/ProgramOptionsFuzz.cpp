@@ -9,16 +9,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/ProgramOptions.h"
+#include "support/FuzzCheck.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});

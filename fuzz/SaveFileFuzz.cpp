@@ -21,15 +21,12 @@
 #include "game/data/TableController.h"
 #include "game/player/SaveData.h"
 #include "game/player/SaveFileContainer.h"
+#include "support/FuzzCheck.h"
 #include "support/MemoryFolder.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using fuzz::Check;
 
 const char* const kFiles[] = {"BaseData.bin",     "InvenData.bin",     "ShopData.bin",
                               "BaseData.bin.bak", "InvenData.bin.bak", "ShopData.bin.bak"};

@@ -27,14 +27,11 @@
 #include "game/data/TableRow.h"
 #include "game/data/TankBaseData.h"
 #include "game/data/WorldMapData.h"
+#include "support/FuzzCheck.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 constexpr std::string_view kTable = "FuzzTable";
 
