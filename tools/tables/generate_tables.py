@@ -8,6 +8,8 @@ changing a number here, then run `merge-brigade validate-data`:
     python3 tools/tables/generate_tables.py            # rewrite the tables
     python3 tools/tables/generate_tables.py --check    # fail when a committed table differs
     python3 tools/tables/generate_tables.py --summary  # per-stage enemy count, level and HP
+    python3 tools/tables/generate_tables.py --out DIR  # write DIR/CSV/... instead, to try them
+                                                       # with `--assets DIR`
 
 Everything is deterministic: the same script always writes the same bytes.
 """
@@ -66,60 +68,60 @@ def tank(name, attack, bullet, tanktype, target_a, target_b, searching, interval
 
 # Splash sizes of the two splash shooters: wide splash decided battles on its own.
 WOOD_SPLASH = 85
-ROCKET_SPLASH = 45
+ROCKET_SPLASH = 40
 
 TANKS = [
     # 0 cannon: the all-rounder.
     tank("Cannon Tank", "NORMAL", NORMAL, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.2, 30,
-         30, 6, 100, 20, 380, 0, 8, fire="cannon", hit="hit_small"),
+         34, 7, 100, 20, 380, 0, 8, fire="cannon", hit="hit_small"),
     # 1 bow: each further shot at one target adds a flat bonus (class BowTank).
     tank("Bow Tank", "REPEAT_ATTACK", REPEAT_ATTACK, TT_AIR, NEAREST, PB_NONE, ONE_TARGET, 1.0, 30,
-         18, 4, 100, 20, 420, 0, 1, skill_first=4.0, skill_level=1.0, skill_merge=2.0,
+         20, 4, 100, 20, 420, 0, 1, skill_first=4.0, skill_level=1.0, skill_merge=2.0,
          skill_power=1.0, fire="bow", hit="hit_arrow"),
     # 2 wood: slow ground-only splash.
     tank("Wood Tank", "NORMAL", NORMAL, TT_GROUND, NEAREST, PB_NONE, KEEP_SEARCHING, 2.0, 40,
          42, 8, 100, 20, 340, WOOD_SPLASH, 8, fire="catapult", hit="hit_heavy"),
     # 3 multi: bursts of triple fire rate every 10 s.
     tank("Multi Tank", "ATTACKSPEED", ATTACKSPEED, TT_AIR, CUR_LOW_HP, PB_NONE, KEEP_SEARCHING,
-         0.8, 30, 11, 2, 100, 20, 320, 0, 4, skill_first=3.0, skill_level=0.2, skill_merge=0.5,
+         0.8, 30, 13, 3, 100, 20, 320, 0, 4, skill_first=3.0, skill_level=0.2, skill_merge=0.5,
          skill_power=0.5, fire="gatling", hit="hit_small"),
     # 4 shield: never fires, raises the attack of its neighbours.
     tank("Shield Tank", "BUFF_ATTACK", BUFF_ATTACK, TT_NONE, NEAREST, PB_NONE, SEARCH_NONE, 2.9, 0,
-         0, 0, 0, 0, 200, 0, 2, skill_first=15.0, skill_level=1.0, skill_merge=5.0,
+         0, 0, 0, 0, 200, 0, 2, skill_first=25.0, skill_level=1.0, skill_merge=5.0,
          skill_power=3.0),
     # 5 bolt: a chance to stun for 1 s.
     tank("Bolt Tank", "RIGIDSHOT", RIGIDSHOT, TT_AIR, BASE_HIGH_HP, PB_NONE, KEEP_SEARCHING, 1.3,
-         30, 22, 5, 100, 20, 360, 0, 3, skill_first=20.0, skill_level=1.0, skill_merge=4.0,
+         30, 25, 6, 100, 20, 360, 0, 3, skill_first=20.0, skill_level=1.0, skill_merge=4.0,
          skill_power=3.0, during=1.0, fire="zap", hit="hit_zap"),
     # 6 rocket: anti-air with splash.
     tank("Rocket Tank", "AIR_ADD", AIR_ADD, TT_AIR, NEAREST, PB_FLY, KEEP_SEARCHING, 1.6, 40,
-         36, 7, 100, 20, 450, ROCKET_SPLASH, 6, skill_first=60.0, skill_level=3.0, skill_merge=10.0,
+         26, 5, 100, 20, 450, ROCKET_SPLASH, 6, skill_first=40.0, skill_level=3.0, skill_merge=10.0,
          skill_power=5.0, fire="rocket", hit="hit_explosion"),
     # 7 ice: slows by 30 % for a time.
     tank("Ice Tank", "MOVE_DECREASE", MOVE_DECREASE, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.2,
-         30, 16, 4, 100, 20, 340, 0, 7, skill_first=30.0, skill_level=0.1, skill_merge=0.3,
+         30, 20, 4, 100, 20, 340, 0, 7, skill_first=30.0, skill_level=0.1, skill_merge=0.3,
          skill_power=0.2, during=2.0, fire="ice", hit="hit_ice"),
     # 8 mine: mines on the road, ground enemies only (class MineTank).
     tank("Mine Tank", "MINE", MINE, TT_GROUND, NEAREST, PB_NONE, SEARCH_NONE, 2.5, 40,
-         55, 11, 100, 20, 300, 90, 8, fire="mine_drop", hit="hit_explosion"),
+         46, 9, 100, 20, 300, 90, 8, fire="mine_drop", hit="hit_explosion"),
     # 9 dual: fast twin guns, flying and wounded enemies first.
     tank("Dual Tank", "NORMAL", NORMAL, TT_AIR, CUR_LOW_HP, PB_FLY, KEEP_SEARCHING, 0.7, 30,
-         16, 4, 100, 20, 380, 0, 8, fire="dual", hit="hit_small"),
+         15, 3, 100, 20, 380, 0, 8, fire="dual", hit="hit_small"),
     # 10 poison: hits repeat once a second for 3 s.
     tank("Poison Tank", "CONTINUOUS", CONTINUOUS, TT_AIR, CUR_HIGH_HP, PB_NONE, KEEP_SEARCHING,
-         1.5, 30, 12, 3, 100, 20, 360, 0, 5, skill_first=3.0, continuous=1, during=3.0,
+         1.5, 30, 11, 3, 100, 20, 360, 0, 5, skill_first=3.0, continuous=1, during=3.0,
          fire="poison", hit="hit_poison"),
     # 11 satellite: damage grows with distance; must lock on so the distance is measured.
     tank("Satellite Tank", "DISTANCE", DISTANCE, TT_AIR, FARTHEST, PB_NONE, ONE_TARGET, 2.2, 40,
-         40, 9, 100, 20, 600, 0, 10, skill_first=150.0, skill_level=5.0, skill_merge=10.0,
+         50, 11, 100, 20, 600, 0, 10, skill_first=150.0, skill_level=5.0, skill_merge=10.0,
          skill_power=5.0, fire="railgun", hit="hit_heavy"),
     # 12 laser: a beam with a mover that sweeps back along the road (class LaserTank).
     tank("Laser Tank", "SATELLITE", SATELLITE, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 3.0, 40,
-         28, 6, 100, 20, 420, 0, 12, skill_level=0.1, skill_merge=0.3, skill_power=0.2,
+         31, 7, 100, 20, 420, 0, 12, skill_level=0.1, skill_merge=0.3, skill_power=0.2,
          during=1.5, fire="laser", hit="hit_laser"),
     # 13 wind: shots plus a tornado every 5 s (class WindTank).
     tank("Wind Tank", "WIND", WIND, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.4, 30,
-         20, 4, 100, 20, 380, 0, 13, skill_first=5.0, skill_level=0.1, skill_merge=0.5,
+         24, 5, 100, 20, 380, 0, 13, skill_first=5.0, skill_level=0.1, skill_merge=0.5,
          skill_power=0.3, during=2.0, fire="wind", hit="hit_wind"),
 ]
 
@@ -162,17 +164,26 @@ CHAPTER_NAMES = {0: "Headquarters", 1: "Green Meadow", 2: "Sand Canyon", 3: "Lav
                  4: "Uncharted Skies"}
 STAGES_PER_CHAPTER = 20
 CHAPTERS = 3
-# Total enemy HP a stage schedules: geometric from the first to the last stage of a chapter.
-# A new chapter starts a little below where the last one ended.
-# Each chapter starts a little above where the last one ended (its monsters are new).
-CHAPTER_HP = {1: (3000, 32000), 2: (33000, 55000), 3: (57000, 100000)}
+# Total enemy HP a stage schedules: geometric from the first stage of a chapter to the one before
+# its last; the last stage of a chapter is a wall, WALL_HP times the stage before it, that takes
+# upgrades to pass. Each chapter starts above where the last one's stages before the wall
+# ended, since a player arrives with the upgrades the wall asked for.
+CHAPTER_HP = {1: (3000, 28000), 2: (33000, 40000), 3: (57000, 66000)}
+WALL_HP = {1: 1.2, 2: 1.3, 3: 1.3}
 # Enemies may enter until second 60; the last waves are the largest.
 LAST_WAVE_SECOND = 60
 LATE_WAVE_WEIGHT = 1.5
 
 
+# Enemies of a chapter's first stage, and how many more each stage after it brings. Upgrades
+# come slowly after the first chapter, so the later chapters grow little within themselves.
+CHAPTER_ENEMIES = {1: 20, 2: 50, 3: 80}
+ENEMY_GROWTH = {1: 1.0, 2: 0.5, 3: 0.5}
+
+
 def enemy_count(stage):
-    return 20 + int(round(1.6 * stage))
+    chapter, in_chapter = stage // STAGES_PER_CHAPTER + 1, stage % STAGES_PER_CHAPTER
+    return CHAPTER_ENEMIES[chapter] + int(ENEMY_GROWTH[chapter] * in_chapter)
 
 
 def wave_seconds(chapter):
@@ -187,8 +198,8 @@ def wave_seconds(chapter):
 
 MAX_USER_LEVEL = 30
 # (pieces, gold) to reach levels 2..10.
-TANK_PIECE = [(3, 6000), (6, 15000), (10, 30000), (15, 60000), (22, 100000), (30, 160000),
-              (40, 240000), (55, 360000), (70, 540000)]
+TANK_PIECE = [(3, 9000), (6, 22000), (10, 45000), (15, 90000), (22, 150000), (30, 240000),
+              (40, 360000), (55, 540000), (70, 810000)]
 
 # Random tank-piece draws: index -> 14 weights in kind order.
 RANDOM_PIECE = {
@@ -464,7 +475,11 @@ def schedule(stage):
 
     # One level for the stage's monsters, chosen so the total HP follows the chapter's curve.
     lo, hi = CHAPTER_HP[chapter]
-    target = lo * (hi / lo) ** (in_chapter / (STAGES_PER_CHAPTER - 1))
+    last = STAGES_PER_CHAPTER - 1
+    if in_chapter == last:
+        target = hi * WALL_HP[chapter]
+    else:
+        target = lo * (hi / lo) ** (in_chapter / (last - 1))
     by_index = {m[0]: m for m in MONSTERS}
     all_spawned = [idx for wave in waves.values() for idx in wave]
 
@@ -477,16 +492,23 @@ def schedule(stage):
 
 def stage_rows():
     rows, schedules, summary = [], {}, []
-    level_floor = {}
+    hp_floor = {}
+    by_index = {m[0]: m for m in MONSTERS}
     for stage in range(STAGES_PER_CHAPTER * CHAPTERS):
         chapter, in_chapter = stage // STAGES_PER_CHAPTER + 1, stage % STAGES_PER_CHAPTER
         waves, listed, hp = schedule(stage)
-        # Levels never fall within a chapter.
-        level = max(listed[0][1], level_floor.get(chapter, 1))
-        level_floor[chapter] = level
+
+        def total_hp(level):
+            return sum(by_index[i][2] + level * by_index[i][3] for w in waves.values() for i in w)
+
+        # A stage never has less HP than the one before it in its chapter; the monsters' level
+        # may fall where a heavier monster joins.
+        level = listed[0][1]
+        while total_hp(level) < hp_floor.get(chapter, 0):
+            level += 1
+        hp = total_hp(level)
+        hp_floor[chapter] = hp
         listed = [(i, level) for i, _ in listed]
-        by_index = {m[0]: m for m in MONSTERS}
-        hp = sum(by_index[i][2] + level * by_index[i][3] for w in waves.values() for i in w)
         schedules[stage] = waves
         assert len(listed) >= 2  # a list cell must hold a ";" to read as text
 
@@ -570,7 +592,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
     parser.add_argument("--summary", action="store_true", help="print the stage curve")
+    parser.add_argument("--out", help="an asset folder to write CSV/ into instead of the tree's")
     args = parser.parse_args()
+    csv_dir = os.path.join(args.out, "CSV") if args.out else CSV_DIR
     files, summary = all_files()
     if args.summary:
         print("stage chapter enemies level totalHP")
@@ -578,7 +602,7 @@ def main():
             print("%5d %7d %7d %5d %7d" % row)
     stale = []
     for rel, text in sorted(files.items()):
-        path = os.path.join(CSV_DIR, rel)
+        path = os.path.join(csv_dir, rel)
         data = text.encode("utf-8")
         if args.check:
             try:

@@ -157,6 +157,21 @@ void CampaignSummary::WriteTable(std::ostream& out) const {
     for (const auto& [chapter, day] : _chapterEndDay) {
         out << "- chapter " << chapter << " ends on day " << Fixed(day, 1) << " (median)\n";
     }
+    // Stage figures over every campaign: first clears with three stars, and the stages that a
+    // campaign arriving at them wins less than one time in five.
+    int clears = 0;
+    int threeStars = 0;
+    std::string hard;
+    for (const StageRow& row : _stages) {
+        clears += row.clears;
+        threeStars += row.threeStarFirstClears;
+        if (row.arrivals > 0 && row.firstWins * 5 < row.arrivals) {
+            hard += (hard.empty() ? "" : ", ") + std::to_string(row.stage);
+        }
+    }
+    out << "- first clears with three stars: " << Percent(threeStars, clears) << "\n";
+    out << "- stages won on arrival less than 20 % of the time: " << (hard.empty() ? "none" : hard)
+        << "\n";
     out << "- battles per campaign: " << Fixed(_battles, 1) << ", of which replays of cleared "
         << "stages (for a three-star tank, or farming after three losses): " << Fixed(_replays, 1)
         << "\n";

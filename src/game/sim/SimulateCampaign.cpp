@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -43,6 +44,8 @@ struct Arguments {
     std::optional<std::string> table;
     std::optional<std::string> plot;
     std::optional<std::string> lines;
+    std::vector<std::string> assets;       // asset folders read before the game's own
+    std::optional<std::string> summarise;  // a --lines file to summarise instead of playing
 };
 
 std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string& error) {
@@ -117,6 +120,18 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string
             (arg == "--table"  ? parsed.table
              : arg == "--plot" ? parsed.plot
                                : parsed.lines) = *text;
+        } else if (arg == "--assets") {
+            const auto text = value();
+            if (!text) {
+                return std::nullopt;
+            }
+            parsed.assets.push_back(*text);
+        } else if (arg == "--summarise") {
+            const auto text = value();
+            if (!text) {
+                return std::nullopt;
+            }
+            parsed.summarise = *text;
         } else if (arg == "--one-run") {
             parsed.oneRun = true;
         } else {
@@ -146,7 +161,10 @@ int OneRun(const Arguments& arguments, std::ostream& out) {
     }
     engine::PrefsStore prefs(engine::DataFolder::Path() / engine::DataFolder::kPrefsFileName);
     engine::PrefsStore::SetInstance(&prefs);
-    engine::Resources resources({fs::path(MB_SOURCE_ASSETS_DIR), fs::path(MB_BUILD_ASSETS_DIR)});
+    std::vector<fs::path> roots(arguments.assets.begin(), arguments.assets.end());
+    roots.emplace_back(MB_SOURCE_ASSETS_DIR);
+    roots.emplace_back(MB_BUILD_ASSETS_DIR);
+    engine::Resources resources(roots);
     engine::Resources::SetInstance(&resources);
     engine::HeadlessMixer silence;
     engine::Mixer::SetInstance(&silence);
@@ -185,9 +203,12 @@ std::string Quote(const std::string& text) {
 // Runs one campaign as a child process; its battle lines, or nullopt when it failed.
 std::optional<std::vector<std::string>> ChildRun(const std::string& self, const Arguments& a,
                                                  std::uint64_t seed) {
-    const std::string command = Quote(self) + " simulate-campaign --one-run --profile " +
-                                a.profile + " --days " + std::to_string(a.days) + " --stages " +
-                                std::to_string(a.stages) + " --seed " + std::to_string(seed);
+    std::string command = Quote(self) + " simulate-campaign --one-run --profile " + a.profile +
+                          " --days " + std::to_string(a.days) + " --stages " +
+                          std::to_string(a.stages) + " --seed " + std::to_string(seed);
+    for (const std::string& folder : a.assets) {
+        command += " --assets " + Quote(folder);
+    }
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return std::nullopt;
@@ -209,13 +230,93 @@ std::optional<std::vector<std::string>> ChildRun(const std::string& self, const 
     return lines;
 }
 
+// The battle lines of a --lines file, one list per campaign in the order they first appear.
+bool ReadLines(const std::string& path, std::vector<std::vector<std::string>>& lines,
+               std::ostream& err) {
+    std::ifstream in(path);
+    if (!in) {
+        err << "simulate-campaign: cannot read " << path << '\n';
+        return false;
+    }
+    std::map<int, std::size_t> campaignOf;
+    int number = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++number;
+        const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+        if (line.is_discarded() || !line.is_object() || !line.contains("run") ||
+            !line["run"].is_number_integer()) {
+            err << "simulate-campaign: " << path << " line " << number
+                << " is not a battle line of a campaign\n";
+            return false;
+        }
+        const auto [found, added] = campaignOf.emplace(line["run"].get<int>(), lines.size());
+        if (added) {
+            lines.emplace_back();
+        }
+        lines[found->second].push_back(text);
+    }
+    return true;
+}
+
+// The table (and plot) of campaigns' battle lines; also writes the lines to --lines.
+int Summarise(const Arguments& arguments, const std::vector<std::vector<std::string>>& lines,
+              std::ostream& out, std::ostream& err) {
+    std::vector<std::vector<CampaignRun::Battle>> runs;
+    std::ofstream lineFile;
+    if (arguments.lines) {
+        lineFile.open(*arguments.lines);
+    }
+    for (std::size_t run = 0; run < lines.size(); ++run) {
+        runs.emplace_back();
+        for (const std::string& text : lines[run]) {
+            const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+            if (line.is_discarded()) {
+                err << "simulate-campaign: campaign " << run << " printed '" << text << "'\n";
+                return 1;
+            }
+            try {
+                runs.back().push_back(CampaignRun::Battle::FromJson(line));
+            } catch (const nlohmann::json::exception& e) {
+                err << "simulate-campaign: campaign " << run << " has a battle line without "
+                    << "its fields ('" << text << "'): " << e.what() << '\n';
+                return 1;
+            }
+            if (lineFile.is_open()) {
+                nlohmann::ordered_json tagged = nlohmann::ordered_json::parse(text);
+                tagged["run"] = run;
+                lineFile << tagged.dump() << '\n';
+            }
+        }
+    }
+    const CampaignSummary summary(arguments.profile, runs);
+    std::ostringstream table;
+    summary.WriteTable(table);
+    out << table.str();
+    if (arguments.table) {
+        std::ofstream(*arguments.table) << table.str();
+    }
+    if (arguments.plot) {
+        std::ofstream plot(*arguments.plot);
+        summary.WritePlot(plot);
+        if (!plot) {
+            err << "simulate-campaign: could not write " << *arguments.plot << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string SimulateCampaign::Usage() {
     return "usage: merge-brigade simulate-campaign [--profile free|fair|frugal|starter] [--days "
            "N]\n"
            "         [--stages N] [--runs N] [--jobs N] [--seed S] [--table FILE.md]\n"
-           "         [--plot FILE.svg] [--lines FILE.jsonl]\n";
+           "         [--plot FILE.svg] [--lines FILE.jsonl] [--assets FOLDER]...\n"
+           "       merge-brigade simulate-campaign --summarise FILE.jsonl [--profile P] [--table "
+           "FILE.md]\n"
+           "         [--plot FILE.svg]   (the table and plot of the campaigns a --lines file "
+           "holds)\n";
 }
 
 int SimulateCampaign::Main(const std::vector<std::string>& args, const std::string& self,
@@ -229,7 +330,14 @@ int SimulateCampaign::Main(const std::vector<std::string>& args, const std::stri
     if (arguments->oneRun) {
         return OneRun(*arguments, out);
     }
-    std::vector<std::vector<std::string>> lines(static_cast<std::size_t>(arguments->runs));
+    std::vector<std::vector<std::string>> lines;
+    if (arguments->summarise) {
+        if (!ReadLines(*arguments->summarise, lines, err)) {
+            return 1;
+        }
+        return Summarise(*arguments, lines, out, err);
+    }
+    lines.resize(static_cast<std::size_t>(arguments->runs));
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
     std::vector<std::thread> workers;
@@ -253,41 +361,5 @@ int SimulateCampaign::Main(const std::vector<std::string>& args, const std::stri
             << " failed (see its log above)\n";
         return 1;
     }
-    std::vector<std::vector<CampaignRun::Battle>> runs;
-    std::ofstream lineFile;
-    if (arguments->lines) {
-        lineFile.open(*arguments->lines);
-    }
-    for (std::size_t run = 0; run < lines.size(); ++run) {
-        runs.emplace_back();
-        for (const std::string& text : lines[run]) {
-            const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
-            if (line.is_discarded()) {
-                err << "simulate-campaign: campaign " << run << " printed '" << text << "'\n";
-                return 1;
-            }
-            runs.back().push_back(CampaignRun::Battle::FromJson(line));
-            if (lineFile.is_open()) {
-                nlohmann::ordered_json tagged = nlohmann::ordered_json::parse(text);
-                tagged["run"] = run;
-                lineFile << tagged.dump() << '\n';
-            }
-        }
-    }
-    const CampaignSummary summary(arguments->profile, runs);
-    std::ostringstream table;
-    summary.WriteTable(table);
-    out << table.str();
-    if (arguments->table) {
-        std::ofstream(*arguments->table) << table.str();
-    }
-    if (arguments->plot) {
-        std::ofstream plot(*arguments->plot);
-        summary.WritePlot(plot);
-        if (!plot) {
-            err << "simulate-campaign: could not write " << *arguments->plot << '\n';
-            return 1;
-        }
-    }
-    return 0;
+    return Summarise(*arguments, lines, out, err);
 }

@@ -111,4 +111,36 @@ TEST(SimulateCampaignTest, TheStarterProfileKeepsTheStarterDeckAndBadArgumentsAr
     }
 }
 
+// A campaign reads the tables of an --assets folder before the game's own: a first stage of
+// three slimes is won with three kills.
+TEST(SimulateCampaignTest, TheTablesOfAnAssetsFolderAreTheOnesPlayed) {
+    engine::testing::TempFolder folder;
+    const fs::path stages = folder.Path() / "CSV" / "Stage" / "Phase1";
+    fs::create_directories(stages);
+    {
+        std::ofstream schedule(stages / "Stage01.csv");
+        schedule << "index,Enemy\n";
+        for (int second = 0; second <= 60; ++second) {
+            schedule << second << "," << (second == 3 || second == 6 || second == 9 ? "1" : "")
+                     << "\n";
+        }
+    }
+    const fs::path lines = folder.Path() / "battles.jsonl";
+    const ProgramRun run = RunProgram(
+        "simulate-campaign --profile fair --days 1 --stages 1 "
+        "--runs 1 --assets '" +
+        folder.Path().string() + "' --lines '" + lines.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto campaigns = Campaigns(lines);
+    ASSERT_EQ(campaigns.size(), 1u);
+    const nlohmann::json& first = campaigns.begin()->second.front();
+    ASSERT_TRUE(first["win"].get<bool>()) << first.dump();
+    int kills = 0;
+    for (const nlohmann::json& kind : first["tanks"]) {
+        kills += kind["kills"].get<int>();
+    }
+    EXPECT_EQ(kills, 3);
+    EXPECT_EQ(RunProgram("simulate-campaign --assets").status, 2);
+}
+
 }  // namespace
