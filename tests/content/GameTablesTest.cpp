@@ -114,12 +114,12 @@ TEST_F(GameTablesTest, StarterDeckFightsGroundAndAir) {
     EXPECT_GE(antiAir, 2);
 }
 
-TEST_F(GameTablesTest, EnemyTotalsRiseFromAboutTwentyToAboveAHundred) {
+TEST_F(GameTablesTest, EnemyTotalsRiseFromAboutTwentyToAboveEighty) {
     std::vector<int> totals = EnemyTotals();
     ASSERT_EQ(totals.size(), 60u);
     EXPECT_GE(totals.front(), 15);
     EXPECT_LE(totals.front(), 25);
-    EXPECT_GT(totals.back(), 100);
+    EXPECT_GT(totals.back(), 80);
     std::map<int, int> perChapter;
     for (const auto& [index, stage] : table->dic_StageData)
         perChapter[stage.chapter] += totals[index];

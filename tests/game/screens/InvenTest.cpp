@@ -106,12 +106,12 @@ TEST_F(InvenTest, TheInformationPanelShowsTheTankAtItsLevel) {
     ASSERT_TRUE(Tap(ListSlot(0)));
     ASSERT_TRUE(ActiveAt(kPage + "Info"));
     EXPECT_EQ(TextAt(kInfo + "Header/Name"), "Cannon Tank");
-    EXPECT_EQ(TextAt(kInfo + "Attack/Value"), "42");  // 30 + 6 for each of two levels
+    EXPECT_EQ(TextAt(kInfo + "Attack/Value"), "48");  // 34 + 7 for each of two levels
     EXPECT_EQ(TextAt(kInfo + "Splash/Value"), "Single");
     EXPECT_EQ(TextAt(kInfo + "Range/Value"), "380");
     EXPECT_EQ(TextAt(kInfo + "Tank/Level/Text"), "Lv.3");
     EXPECT_EQ(TextAt(kInfo + "Tank/PieceText"), "2/10");  // level 4 costs 10 pieces
-    EXPECT_EQ(TextAt(kInfo + "LevelUp/Price"), "30,000");
+    EXPECT_EQ(TextAt(kInfo + "LevelUp/Price"), "45,000");
     EXPECT_EQ(TextAt(kInfo + "DeckInOut/Label"), "Remove");
     EXPECT_TRUE(ActiveAt(ListSlot(0) + "/Select"));
 
@@ -133,10 +133,10 @@ TEST_F(InvenTest, SkillTextsCarryTheSkillFiguresOfTheTanksLevel) {
     // The table keeps skill figures and durations in tenths.
     const std::vector<Case> cases = {
         {1, 3, "Every further shot at the same target adds damage: +6, +12, +18, then +24."},
-        {0, 3, "Each attack deals 42 damage."},  // the attack at level 3
+        {0, 3, "Each attack deals 48 damage."},  // the attack at level 3
         {3, 3, "Every 10 seconds it fires three times as fast for 3.4 seconds."},
         {7, 3, "Slows the enemy by 30% for 2.2 seconds."},  // from the duration
-        {4, 2, "Does not fire. Raises the attack of the tanks next to it by 16%."},
+        {4, 2, "Does not fire. Raises the attack of the tanks next to it by 26%."},
     };
     OpenPage([&cases] {
         for (const Case& c : cases) {
@@ -170,11 +170,11 @@ struct Refusal {
 
 class InvenRefusalTest : public InvenTest, public ::testing::WithParamInterface<Refusal> {};
 
-// Level 2 costs 3 pieces and 2000 gold.
+// Level 2 costs 3 pieces and 9,000 gold.
 INSTANTIATE_TEST_SUITE_P(
     Lacking, InvenRefusalTest,
     ::testing::Values(Refusal{"Pieces", 1, 2, 100000, "Not enough tank pieces."},
-                      Refusal{"Gold", 1, 3, 1999, "You can't afford that yet."},
+                      Refusal{"Gold", 1, 3, 8999, "You can't afford that yet."},
                       Refusal{"NotOwned", 9, 3, 100000, "You don't own this tank yet."}),
     [](const auto& param) { return std::string(param.param.what); });
 
@@ -199,7 +199,7 @@ TEST_P(InvenRefusalTest, ALevelUpThatCannotBePaidIsRefusedWithAWarning) {
 TEST_F(InvenTest, ALevelUpTakesPiecesAndGoldAndShowsTheResult) {
     OpenPage([] {
         Inven().GainTankPiece(1, 4);
-        SetGold(8000);
+        SetGold(12000);
     });
     ASSERT_TRUE(Tap(ListSlot(1)));
     EXPECT_EQ(SpriteAt(kInfo + "LevelUp"), "common_button_green_square2");
@@ -208,7 +208,7 @@ TEST_F(InvenTest, ALevelUpTakesPiecesAndGoldAndShowsTheResult) {
     EXPECT_EQ(Entry(1).level, 2);
     EXPECT_EQ(Entry(1).remainPiece, 1);
     EXPECT_EQ(Entry(1).totalPiece, 4);
-    EXPECT_EQ(SaveData::baseData->curGold, 2000);  // level 2 costs 6,000
+    EXPECT_EQ(SaveData::baseData->curGold, 3000);  // level 2 costs 9,000
 
     const std::string result = kPage + "LevelUpResult/Panel/";
     ASSERT_TRUE(ActiveAt(kPage + "LevelUpResult"));
@@ -232,7 +232,7 @@ TEST_F(InvenTest, ReachingTheTopLevelShowsAFullBarAndMax) {
     OpenPage([] {
         Entry(2).level = 9;
         Inven().GainTankPiece(2, 75);
-        SetGold(600000);
+        SetGold(900000);
         Entry(3).level = 10;
         Inven().GainTankPiece(3, 12);
     });
