@@ -73,10 +73,10 @@ ROCKET_SPLASH = 40
 TANKS = [
     # 0 cannon: the all-rounder.
     tank("Cannon Tank", "NORMAL", NORMAL, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.2, 30,
-         34, 7, 100, 20, 380, 0, 8, fire="cannon", hit="hit_small"),
+         37, 7, 100, 20, 380, 0, 8, fire="cannon", hit="hit_small"),
     # 1 bow: each further shot at one target adds a flat bonus (class BowTank).
     tank("Bow Tank", "REPEAT_ATTACK", REPEAT_ATTACK, TT_AIR, NEAREST, PB_NONE, ONE_TARGET, 1.0, 30,
-         20, 4, 100, 20, 420, 0, 1, skill_first=4.0, skill_level=1.0, skill_merge=2.0,
+         21, 4, 100, 20, 420, 0, 1, skill_first=4.0, skill_level=1.0, skill_merge=2.0,
          skill_power=1.0, fire="bow", hit="hit_arrow"),
     # 2 wood: slow ground-only splash.
     tank("Wood Tank", "NORMAL", NORMAL, TT_GROUND, NEAREST, PB_NONE, KEEP_SEARCHING, 2.0, 40,
@@ -87,7 +87,7 @@ TANKS = [
          skill_power=0.5, fire="gatling", hit="hit_small"),
     # 4 shield: never fires, raises the attack of its neighbours.
     tank("Shield Tank", "BUFF_ATTACK", BUFF_ATTACK, TT_NONE, NEAREST, PB_NONE, SEARCH_NONE, 2.9, 0,
-         0, 0, 0, 0, 200, 0, 2, skill_first=25.0, skill_level=1.0, skill_merge=5.0,
+         0, 0, 0, 0, 200, 0, 2, skill_first=28.0, skill_level=1.0, skill_merge=5.0,
          skill_power=3.0),
     # 5 bolt: a chance to stun for 1 s.
     tank("Bolt Tank", "RIGIDSHOT", RIGIDSHOT, TT_AIR, BASE_HIGH_HP, PB_NONE, KEEP_SEARCHING, 1.3,
@@ -95,7 +95,7 @@ TANKS = [
          skill_power=3.0, during=1.0, fire="zap", hit="hit_zap"),
     # 6 rocket: anti-air with splash.
     tank("Rocket Tank", "AIR_ADD", AIR_ADD, TT_AIR, NEAREST, PB_FLY, KEEP_SEARCHING, 1.6, 40,
-         26, 5, 100, 20, 450, ROCKET_SPLASH, 6, skill_first=40.0, skill_level=3.0, skill_merge=10.0,
+         25, 5, 100, 20, 450, ROCKET_SPLASH, 6, skill_first=40.0, skill_level=3.0, skill_merge=10.0,
          skill_power=5.0, fire="rocket", hit="hit_explosion"),
     # 7 ice: slows by 30 % for a time.
     tank("Ice Tank", "MOVE_DECREASE", MOVE_DECREASE, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.2,
@@ -117,7 +117,7 @@ TANKS = [
          skill_power=5.0, fire="railgun", hit="hit_heavy"),
     # 12 laser: a beam with a mover that sweeps back along the road (class LaserTank).
     tank("Laser Tank", "SATELLITE", SATELLITE, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 3.0, 40,
-         31, 7, 100, 20, 420, 0, 12, skill_level=0.1, skill_merge=0.3, skill_power=0.2,
+         27, 6, 100, 20, 420, 0, 12, skill_level=0.1, skill_merge=0.3, skill_power=0.2,
          during=1.5, fire="laser", hit="hit_laser"),
     # 13 wind: shots plus a tornado every 5 s (class WindTank).
     tank("Wind Tank", "WIND", WIND, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.4, 30,
@@ -168,10 +168,11 @@ CHAPTERS = 3
 # its last; the last stage of a chapter is a wall, WALL_HP times the stage before it, that takes
 # upgrades to pass. Each chapter starts above where the last one's stages before the wall
 # ended, since a player arrives with the upgrades the wall asked for.
-CHAPTER_HP = {1: (3000, 28000), 2: (33000, 40000), 3: (57000, 66000)}
-WALL_HP = {1: 1.2, 2: 1.3, 3: 1.3}
-# Enemies may enter until second 60; the last waves are the largest.
-LAST_WAVE_SECOND = 60
+CHAPTER_HP = {1: (3000, 27000), 2: (31000, 38500), 3: (54000, 62500)}
+WALL_HP = {1: 1.1, 2: 1.15, 3: 1.3}
+# The second of each chapter's last wave; the last waves are the largest. The later chapters end
+# theirs earlier so that a strong deck can still clear the road before the three-star line.
+LAST_WAVE_SECOND = {1: 60, 2: 54, 3: 54}
 LATE_WAVE_WEIGHT = 1.5
 
 
@@ -188,10 +189,10 @@ def enemy_count(stage):
 
 def wave_seconds(chapter):
     if chapter == 1:
-        return list(range(3, LAST_WAVE_SECOND + 1, 3))
+        return list(range(3, LAST_WAVE_SECOND[1] + 1, 3))
     if chapter == 2:
-        return list(range(2, LAST_WAVE_SECOND + 1, 2))
-    return list(range(1, LAST_WAVE_SECOND + 1, 2))
+        return list(range(2, LAST_WAVE_SECOND[2] + 1, 2))
+    return list(range(1, LAST_WAVE_SECOND[3] + 1, 2))
 
 
 # --- player level, tank upgrades, gifts, shop ------------------------------------------------
