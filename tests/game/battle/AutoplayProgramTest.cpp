@@ -137,19 +137,26 @@ TEST(AutoplayProgramTest, AChosenDeckAndLevelPlayAgainAlikeAndLeaveNothingInTheT
     const ScopedTempDir useTemp(temp);
     const fs::path data = folder.Path() / "player";
 
-    // Laser, wind, rocket, ice, poison and satellite, none of them owned by a new player.
+    // Laser, wind, rocket, ice, poison and satellite, none of them owned by a new player. Stage 1
+    // is won early, so the three battles stay short under the sanitisers.
     const std::string arguments =
-        "--headless --autoplay --stage 20 --seed 1 --deck 12,13,6,7,10,11"
+        "--headless --autoplay --stage 1 --seed 1 --deck 12,13,6,7,10,11"
         " --tank-level 4 --data-dir " +
         Quote(data);
     const ProgramRun first = RunProgram(arguments);
     ASSERT_EQ(first.status, 0);
     const nlohmann::json line = nlohmann::json::parse(first.out, nullptr, false);
     ASSERT_FALSE(line.is_discarded()) << first.out;
-    EXPECT_EQ(line["stage"], 20);
+    EXPECT_EQ(line["stage"], 1);
     EXPECT_GT(line["kills"].get<int>(), 0);
+    for (const auto& tank : line["tanks"]) {
+        const int kind = tank["kind"].get<int>();
+        EXPECT_TRUE(kind == 12 || kind == 13 || (kind >= 6 && kind <= 7) ||
+                    (kind >= 10 && kind <= 11))
+            << "kind " << kind << " is not in the chosen deck";
+    }
     EXPECT_EQ(RunProgram(arguments).out, first.out);
-    EXPECT_NE(RunProgram("--headless --autoplay --stage 20 --seed 1 --data-dir " + Quote(data)).out,
+    EXPECT_NE(RunProgram("--headless --autoplay --stage 1 --seed 1 --data-dir " + Quote(data)).out,
               first.out)
         << "the starter deck plays another battle";
     EXPECT_TRUE(NamesIn(temp).empty());
