@@ -2,10 +2,8 @@
 // worker, results published through each call's shared state.
 #include "engine/platform/HttpsClient.h"
 
-#include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
-#include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <algorithm>
@@ -19,8 +17,19 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/CurlLibrary.h"
 
 namespace engine {
+
+namespace {
+
+// The loaded libcurl; only called once a request has found it loaded (every transfer has).
+const CurlLibrary& Curl() {
+    std::string ignored;
+    return *CurlLibrary::Load(ignored);
+}
+
+}  // namespace
 
 struct HttpsClient::Transfer {
     CURL* easy = nullptr;
@@ -38,9 +47,11 @@ struct HttpsClient::Transfer {
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            Curl().easy_cleanup(easy);
         }
-        curl_slist_free_all(headers);
+        if (headers != nullptr) {
+            Curl().slist_free_all(headers);
+        }
     }
 };
 
@@ -49,17 +60,8 @@ namespace {
 // How often the worker looks at cancellations while transfers wait on the network.
 constexpr int kPollMilliseconds = 50;
 
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            Log::Error("HttpsClient: libcurl could not be initialised; every request will fail");
-        }
-    });
-}
-
 bool CurlUsesOpenSsl() {
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    const curl_version_info_data* info = Curl().version_info(CURLVERSION_NOW);
     return info != nullptr && info->ssl_version != nullptr &&
            std::string_view(info->ssl_version).starts_with("OpenSSL");
 }
@@ -117,7 +119,7 @@ size_t WriteAnswer(char* data, size_t size, size_t count, void* user) {
 
 CURLcode AddExtraAuthorities(CURL*, void* sslContext, void* user) {
     auto* transfer = static_cast<HttpsClient::Transfer*>(user);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    X509_STORE* store = Curl().ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(sslContext));
     BIO* bio =
         BIO_new_mem_buf(transfer->extraCaPem.data(), static_cast<int>(transfer->extraCaPem.size()));
     if (store == nullptr || bio == nullptr) {
@@ -172,7 +174,7 @@ void Publish(HttpsClient::Transfer& transfer, HttpsError error, long status, std
 
 void Complete(HttpsClient::Transfer& transfer, CURLcode code) {
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     if (transfer.tooLarge) {
         Publish(transfer, HttpsError::TooLarge, status,
                 "the answer is longer than " + std::to_string(transfer.maxAnswer) + " bytes");
@@ -181,7 +183,7 @@ void Complete(HttpsClient::Transfer& transfer, CURLcode code) {
     std::string message;
     if (code != CURLE_OK) {
         message = transfer.error[0] != '\0' ? std::string(transfer.error.data())
-                                            : std::string(curl_easy_strerror(code));
+                                            : std::string(Curl().easy_strerror(code));
     }
     Publish(transfer, ErrorOf(code), code == CURLE_OK ? status : 0, std::move(message));
 }
@@ -193,9 +195,7 @@ HttpsCall Refuse(std::string reason) {
 
 }  // namespace
 
-HttpsClient::HttpsClient() {
-    InitialiseCurlOnce();
-}
+HttpsClient::HttpsClient() = default;
 
 HttpsClient::~HttpsClient() {
     {
@@ -223,6 +223,10 @@ HttpsCall HttpsClient::Post(HttpsRequest request) {
     if (request.connectTimeoutMs <= 0 || request.totalTimeoutMs <= 0) {
         return Refuse("time-outs must be above 0 ms");
     }
+    // libcurl loads with the first request, not with the program.
+    if (std::string error; CurlLibrary::Load(error) == nullptr) {
+        return Refuse(error);
+    }
     auto transfer = std::make_unique<Transfer>();
     if (!request.extraCaFile.empty()) {
         if (!CurlUsesOpenSsl()) {
@@ -240,7 +244,7 @@ HttpsCall HttpsClient::Post(HttpsRequest request) {
         }
     }
 
-    transfer->easy = curl_easy_init();
+    transfer->easy = Curl().easy_init();
     if (transfer->easy == nullptr) {
         return Refuse("libcurl could not make a transfer");
     }
@@ -248,40 +252,40 @@ HttpsCall HttpsClient::Post(HttpsRequest request) {
     transfer->body = std::move(request.body);
     transfer->maxAnswer = request.maxResponseBytes;
     transfer->headers =
-        curl_slist_append(transfer->headers, ("Content-Type: " + request.contentType).c_str());
+        Curl().slist_append(transfer->headers, ("Content-Type: " + request.contentType).c_str());
     // No "Expect: 100-continue" round trip before the body.
-    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+    transfer->headers = Curl().slist_append(transfer->headers, "Expect:");
 
     CURL* easy = transfer->easy;
     bool set = true;
     auto option = [&set](CURLcode code) { set = set && code == CURLE_OK; };
-    option(curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()));
-    option(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https"));
-    option(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
-    option(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
-    option(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
-    option(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+    option(Curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str()));
+    option(Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https"));
+    option(Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
+    option(Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
+    option(Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+    option(Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
 #if LIBCURL_VERSION_NUM >= 0x075700
-    option(curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L));
+    option(Curl().easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L));
 #endif
-    option(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-    option(curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1"));
-    option(curl_easy_setopt(easy, CURLOPT_USERAGENT, "merge-brigade"));
-    option(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                            static_cast<long>(request.connectTimeoutMs)));
-    option(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutMs)));
-    option(curl_easy_setopt(easy, CURLOPT_POST, 1L));
-    option(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data()));
-    option(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                            static_cast<curl_off_t>(transfer->body.size())));
-    option(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers));
-    option(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteAnswer));
-    option(curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()));
-    option(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error.data()));
-    option(curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()));
+    option(Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    option(Curl().easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1"));
+    option(Curl().easy_setopt(easy, CURLOPT_USERAGENT, "merge-brigade"));
+    option(Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                              static_cast<long>(request.connectTimeoutMs)));
+    option(Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutMs)));
+    option(Curl().easy_setopt(easy, CURLOPT_POST, 1L));
+    option(Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data()));
+    option(Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                              static_cast<curl_off_t>(transfer->body.size())));
+    option(Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers));
+    option(Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteAnswer));
+    option(Curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()));
+    option(Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error.data()));
+    option(Curl().easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()));
     if (!transfer->extraCaPem.empty()) {
-        option(curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraAuthorities));
-        option(curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, transfer.get()));
+        option(Curl().easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraAuthorities));
+        option(Curl().easy_setopt(easy, CURLOPT_SSL_CTX_DATA, transfer.get()));
     }
     if (!set || transfer->headers == nullptr) {
         return Refuse("libcurl refused an option of the transfer");
@@ -310,11 +314,11 @@ std::size_t HttpsClient::RunningCount() const {
 }
 
 void HttpsClient::RunWorker() {
-    CURLM* multi = curl_multi_init();
+    CURLM* multi = Curl().multi_init();
     std::vector<std::unique_ptr<Transfer>> active;
     auto finish = [&](std::size_t index, HttpsError error, std::string message) {
         Transfer& transfer = *active[index];
-        curl_multi_remove_handle(multi, transfer.easy);
+        Curl().multi_remove_handle(multi, transfer.easy);
         Publish(transfer, error, 0, std::move(message));
         active.erase(active.begin() + static_cast<std::ptrdiff_t>(index));
     };
@@ -332,7 +336,8 @@ void HttpsClient::RunWorker() {
         }
         for (auto& transfer : incoming) {
             active.push_back(std::move(transfer));
-            if (multi == nullptr || curl_multi_add_handle(multi, active.back()->easy) != CURLM_OK) {
+            if (multi == nullptr ||
+                Curl().multi_add_handle(multi, active.back()->easy) != CURLM_OK) {
                 Publish(*active.back(), HttpsError::Network, 0, "libcurl could not start it");
                 active.pop_back();
             }
@@ -351,9 +356,9 @@ void HttpsClient::RunWorker() {
         }
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = Curl().multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
@@ -362,17 +367,17 @@ void HttpsClient::RunWorker() {
                 [&](const auto& transfer) { return transfer->easy == message->easy_handle; });
             if (found != active.end()) {
                 const CURLcode code = message->data.result;
-                curl_multi_remove_handle(multi, (*found)->easy);
+                Curl().multi_remove_handle(multi, (*found)->easy);
                 Complete(**found, code);
                 active.erase(found);
             }
         }
         if (!active.empty()) {
-            curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+            Curl().multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
         }
     }
     if (multi != nullptr) {
-        curl_multi_cleanup(multi);
+        Curl().multi_cleanup(multi);
     }
 }
 
