@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -114,21 +115,6 @@ int Screenshot(Engine& engine, const ProgramOptions& options) {
     return loop.SaveScreenshot(*options.screenshot) ? 0 : 1;
 }
 
-// Installs the sound device once it has opened, handing it the voices of the headless mixer
-// that played until now.
-void TakeOverSound(std::unique_ptr<DeviceMixer> opened, Mixer* headless,
-                   std::unique_ptr<DeviceMixer>& sound) {
-    if (opened == nullptr) {
-        return;  // no device: the headless mixer plays on
-    }
-    sound = std::move(opened);
-    if (auto* voices = dynamic_cast<HeadlessMixer*>(headless)) {
-        sound->Adopt(voices->TakeVoices());
-    }
-    sound->SetPaused(headless != nullptr && headless->Paused());
-    Mixer::SetInstance(sound.get());
-}
-
 // The game in a window with sound; without a display (or with --headless) it steps at a fixed
 // rate without drawing.
 int Play(Engine& engine, const ProgramOptions& options) {
@@ -162,13 +148,23 @@ int Play(Engine& engine, const ProgramOptions& options) {
         for (int frame = 0; frames < 0 || frame < frames; ++frame) {
             const bool more = loop.Step();
             if (exitAfterFirstFrame) {
-                // Start-up benchmarks time the process from its start to here.
+                // Start-up benchmarks time the process from its start to here; the main thread's
+                // CPU time (the loader included) is the part a loaded machine's waiting leaves
+                // out.
+                timespec cpu{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+                std::printf(
+                    "first frame shown: main thread CPU %.2f ms\n",
+                    static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6);
                 std::fflush(stdout);
                 std::_Exit(0);
             }
             if (opening.valid() &&
                 opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-                TakeOverSound(opening.get(), previous, sound);
+                // No device: the headless mixer plays on.
+                if ((sound = opening.get()) != nullptr) {
+                    sound->TakeOver(previous);
+                }
             }
             if (!more) {
                 break;
@@ -251,11 +247,12 @@ int Run(const ProgramOptions& options) {
 
     Resources resources(AssetRoots(options));
     Resources::SetInstance(&resources);
-    // Runs that never draw read image sizes and sound lengths only; the others decode sounds
-    // on threads of their own as they load.
+    // Runs that never draw read image sizes and sound lengths only; the others decode images
+    // and sounds on threads of their own as they load, while the window opens.
     const bool drawsNothing = (options.autoplay || options.headless) && !options.screenshot;
     resources.SetSizesOnly(drawsNothing);
     resources.SetDecodeSoundsAhead(!drawsNothing);
+    resources.SetDecodeImagesAhead(!drawsNothing);
 
     // A journey reads its file before anything starts and runs on a clock it may set.
     std::optional<JourneyScript> journey;

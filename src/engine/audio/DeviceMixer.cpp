@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/HeadlessMixer.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -66,6 +67,14 @@ void DeviceMixer::Adopt(std::vector<VoiceState> voices) {
     for (VoiceState& voice : voices) {
         _mix.Start(voice.id, std::move(voice.pcm), voice.volume, voice.loop, voice.position);
     }
+}
+
+void DeviceMixer::TakeOver(Mixer* previous) {
+    if (auto* headless = dynamic_cast<HeadlessMixer*>(previous)) {
+        Adopt(headless->TakeVoices());
+    }
+    SetPaused(previous != nullptr && previous->Paused());
+    Mixer::SetInstance(this);
 }
 
 DeviceMixer::DeviceMixer(std::uint32_t device, int sampleRate, int channels)

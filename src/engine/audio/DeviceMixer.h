@@ -27,6 +27,10 @@ class DeviceMixer : public Mixer {
 
     /// Takes on voices another mixer started (same ids, from where they were).
     void Adopt(std::vector<VoiceState> voices);
+    /// Installs this mixer in place of `previous` (the mixer the first frames played on while
+    /// the device opened; may be null): a headless mixer's voices go on here with the same ids,
+    /// so callers holding them keep control, and a pause (an advert) holds here too.
+    void TakeOver(Mixer* previous);
 
     VoiceId StartVoice(std::shared_ptr<const PcmBuffer> pcm, float volume, bool loop) override;
     void StopVoice(VoiceId voice) override;

@@ -16,6 +16,7 @@
 #include "engine/resources/Resources.h"
 
 #include <stb/stb_image.h>
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -103,13 +104,23 @@ bool ReadWholeFile(const fs::path& file, std::string& contents, std::string& err
     return true;
 }
 
-std::vector<std::uint8_t> ToBytes(const std::string& contents) {
-    return {contents.begin(), contents.end()};
+// The bytes of a binary file (an image or a sound), without copying them into text first.
+bool ReadWholeFile(const fs::path& file, std::vector<std::uint8_t>& contents, std::string& error) {
+    UntrustedFile::Result read = UntrustedFile::Read(file);
+    if (!read.bytes) {
+        error = read.error;
+        return false;
+    }
+    contents = std::move(*read.bytes);
+    return true;
 }
 
-bool StartsWith(const std::string& bytes, std::size_t offset, std::string_view magic) {
+bool StartsWith(const std::vector<std::uint8_t>& bytes, std::size_t offset,
+                std::string_view magic) {
     return bytes.size() >= offset + magic.size() &&
-           std::string_view(bytes).substr(offset, magic.size()) == magic;
+           std::equal(magic.begin(), magic.end(),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
 void RemoveByteOrderMark(std::string& text) {
@@ -222,6 +233,27 @@ std::string ReadAtlasSprite(const Json& entry, std::size_t index,
     made->SetOpaqueTop(opaqueTop);
     sprite = std::move(made);
     return {};
+}
+
+// Decodes PNG bytes to RGBA8; any thread may call it (stb_image keeps its failure reason per
+// thread).
+Texture::Decoded DecodePng(const std::vector<std::uint8_t>& bytes) {
+    Texture::Decoded decoded;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &decoded.width,
+                                            &decoded.height, &channels, 4);
+    if (pixels == nullptr) {
+        const char* reason = stbi_failure_reason();
+        decoded.error =
+            std::string("cannot decode the PNG (") + (reason ? reason : "unknown reason") + ")";
+        return decoded;
+    }
+    const std::size_t size =
+        static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height) * 4u;
+    decoded.pixels.assign(pixels, pixels + size);
+    stbi_image_free(pixels);
+    return decoded;
 }
 
 }  // namespace
@@ -365,7 +397,7 @@ std::shared_ptr<const Texture> Resources::LoadTextureFile(const std::filesystem:
     if (const auto cached = _texturesByFile.find(key); cached != _texturesByFile.end()) {
         return cached->second;
     }
-    std::string bytes;
+    std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(file, bytes, error)) {
         return nullptr;
     }
@@ -381,7 +413,7 @@ std::shared_ptr<const Texture> Resources::LoadTextureFile(const std::filesystem:
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (_sizesOnly) {
+    if (_sizesOnly || _decodeImagesAhead) {
         if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                   static_cast<int>(bytes.size()), &width, &height,
                                   &channels) == 0) {
@@ -390,24 +422,26 @@ std::shared_ptr<const Texture> Resources::LoadTextureFile(const std::filesystem:
                     (reason ? reason : "unknown reason") + ")";
             return nullptr;
         }
+    }
+    if (_sizesOnly) {
         auto texture = std::make_shared<const Texture>(width, height, file);
         _texturesByFile.emplace(key, texture);
         return texture;
     }
     ++_imagesDecoded;
-    stbi_uc* decoded =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                              static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (decoded == nullptr) {
-        const char* reason = stbi_failure_reason();
-        error = std::string("cannot decode the PNG (") + (reason ? reason : "unknown reason") + ")";
-        return nullptr;
+    std::shared_ptr<const Texture> texture;
+    if (_decodeImagesAhead) {
+        texture = std::make_shared<const Texture>(
+            width, height, file, [bytes = std::move(bytes)] { return DecodePng(bytes); });
+    } else {
+        Texture::Decoded decoded = DecodePng(bytes);
+        if (!decoded.error.empty()) {
+            error = std::move(decoded.error);
+            return nullptr;
+        }
+        texture = std::make_shared<const Texture>(std::move(decoded.pixels), decoded.width,
+                                                  decoded.height, file);
     }
-    const std::size_t size =
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
-    std::vector<std::uint8_t> pixels(decoded, decoded + size);
-    stbi_image_free(decoded);
-    auto texture = std::make_shared<const Texture>(std::move(pixels), width, height, file);
     _texturesByFile.emplace(key, texture);
     _decodedTextures.push_back(texture);
     return texture;
@@ -562,7 +596,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClipUncached(std::string_vi
         LogMissing("sound", path, kAudioExtensions);
         return nullptr;
     }
-    std::string bytes;
+    std::vector<std::uint8_t> bytes;
     std::string error;
     if (!ReadWholeFile(found->file, bytes, error)) {
         Log::Error("Resources: sound " + Quoted(path) + " in " + Quoted(found->file) + ": " +
@@ -582,7 +616,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClipUncached(std::string_vi
                                                : ": not an Ogg file (no OggS header)"));
         return nullptr;
     }
-    auto made = std::make_shared<AudioClip>(key, found->file, format, ToBytes(bytes), _sizesOnly);
+    auto made = std::make_shared<AudioClip>(key, found->file, format, std::move(bytes), _sizesOnly);
     if (_decodeSoundsAhead && !_sizesOnly) {
         made->DecodeInBackground();
     }
@@ -605,13 +639,12 @@ std::shared_ptr<const FontResource> Resources::LoadFontUncached(std::string_view
         LogMissing("font", path, kFontExtensions);
         return nullptr;
     }
-    std::string bytes;
+    std::vector<std::uint8_t> fontBytes;
     std::string error;
-    if (!ReadWholeFile(found->file, bytes, error)) {
+    if (!ReadWholeFile(found->file, fontBytes, error)) {
         Log::Error("Resources: font " + Quoted(path) + " in " + Quoted(found->file) + ": " + error);
         return nullptr;
     }
-    std::vector<std::uint8_t> fontBytes = ToBytes(bytes);
     // A damaged font is refused here, with its name, rather than crashing the rasteriser later.
     if (const std::string problem = FontCheck::Problem(fontBytes); !problem.empty()) {
         Log::Error("Resources: font " + Quoted(path) + " in " + Quoted(found->file) +

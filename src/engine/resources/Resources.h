@@ -73,6 +73,11 @@ class Resources {
     /// Sounds start decoding on a thread of their own as they load, so playing one later does
     /// not wait for its decode (the windowed game). Applies to loads from now on.
     void SetDecodeSoundsAhead(bool ahead) { _decodeSoundsAhead = ahead; }
+    /// Images start decoding on a thread of their own as they load; the texture knows its size
+    /// at once and its pixels when the renderer first asks for them (the windowed game, whose
+    /// window opens meanwhile). A PNG whose header reads but whose data does not decode then
+    /// gives a texture without pixels (logged) instead of no sprite. Applies to loads from now on.
+    void SetDecodeImagesAhead(bool ahead) { _decodeImagesAhead = ahead; }
     /// Images decoded (not merely sized) since this loader was made.
     [[nodiscard]] int ImagesDecoded() const { return _imagesDecoded; }
     /// Every texture decoded since this loader was made, in decoding order (a renderer uploads
@@ -121,6 +126,7 @@ class Resources {
     bool _lastLoadMissing = false;
     bool _sizesOnly = false;
     bool _decodeSoundsAhead = false;
+    bool _decodeImagesAhead = false;
     int _imagesDecoded = 0;
     std::vector<std::weak_ptr<const Texture>> _decodedTextures;
     LoadListener _loadListener;

@@ -28,7 +28,48 @@ Texture::Texture(std::vector<std::uint8_t> pixels, int width, int height,
 Texture::Texture(int width, int height, std::filesystem::path file)
     : _width(std::max(width, 0)), _height(std::max(height, 0)), _file(std::move(file)) {}
 
+Texture::Texture(int width, int height, std::filesystem::path file, std::function<Decoded()> decode)
+    : Texture(width, height, std::move(file)) {
+    _decoding = std::async(std::launch::async, std::move(decode));
+}
+
+Texture::~Texture() {
+    if (_decoding.valid()) {
+        _decoding.wait();
+    }
+}
+
+void Texture::TakeDecoded() const {
+    std::call_once(_taken, [this] {
+        if (!_decoding.valid()) {
+            return;
+        }
+        Decoded decoded = _decoding.get();
+        if (!decoded.error.empty()) {
+            Log::Error("Texture: \"" + _file.string() + "\": " + decoded.error);
+            return;
+        }
+        const bool sizeOk = decoded.width == _width && decoded.height == _height &&
+                            decoded.pixels.size() == static_cast<std::size_t>(_width) *
+                                                         static_cast<std::size_t>(_height) * 4u;
+        if (!sizeOk) {
+            Log::Error("Texture: \"" + _file.string() + "\": decoded " +
+                       std::to_string(decoded.width) + " x " + std::to_string(decoded.height) +
+                       " pixels, its header says " + std::to_string(_width) + " x " +
+                       std::to_string(_height));
+            return;
+        }
+        _pixels = std::move(decoded.pixels);
+    });
+}
+
+std::span<const std::uint8_t> Texture::Pixels() const {
+    TakeDecoded();
+    return _pixels;
+}
+
 void Texture::ReleasePixels() const {
+    TakeDecoded();
     std::vector<std::uint8_t>().swap(_pixels);
 }
 

@@ -66,11 +66,16 @@ UntrustedFile::Result UntrustedFile::Read(const std::filesystem::path& file, std
     }
     // Regular files ignore O_NONBLOCK, but clearing it keeps every later read plain.
     (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t chunk[16384];
+    // Read straight into the result: one byte more than the size stat gave, so the read that
+    // finds the end needs no more room (a file still growing makes room as it goes).
+    constexpr std::size_t kChunk = 16384;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (filled == bytes.size()) {
+            bytes.resize(filled + kChunk);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -82,13 +87,14 @@ UntrustedFile::Result UntrustedFile::Read(const std::filesystem::path& file, std
         if (got == 0) {
             break;
         }
-        if (bytes.size() + static_cast<std::size_t>(got) > limit) {
+        filled += static_cast<std::size_t>(got);
+        if (filled > limit) {
             result.error = TooLarge(limit);
             ::close(fd);
             return result;
         }
-        bytes.insert(bytes.end(), chunk, chunk + got);
     }
+    bytes.resize(filled);
     ::close(fd);
     result.bytes = std::move(bytes);
     return result;

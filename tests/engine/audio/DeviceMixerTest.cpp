@@ -190,6 +190,61 @@ TEST(DeviceMixerTest, TheDeviceTakesOverTheHeadlessMixersVoices) {
     EXPECT_GE(device->VoicePosition(shot), 12000) << "a quarter of a second in";
 }
 
+// What the windowed game does once its device has opened: the music and shots its first frames
+// started stay playing, and the ids their players hold still reach them.
+TEST(DeviceMixerTest, SoundsStartedBeforeTheDeviceOpenedStayUnderTheirCallersControl) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "an advert paused the sound" : "playing");
+        HeadlessMixer headless;
+        Mixer::SetInstance(&headless);
+        const VoiceId music =
+            Mixer::Instance().StartVoice(Constant(48000, 2, 48000, {100, 100}), 0.8f, true);
+        const VoiceId shot =
+            Mixer::Instance().StartVoice(Constant(48000, 1, 48000, {100}), 1, false);
+        const VoiceId click =
+            Mixer::Instance().StartVoice(Constant(48000, 1, 480, {100}), 1, false);
+        headless.Advance(1.5);  // the music loops, the click has ended
+        const VoiceId late =
+            Mixer::Instance().StartVoice(Constant(48000, 1, 4800, {100}), 1, false);
+        headless.SetPaused(paused);
+
+        auto device = DeviceMixer::Open("dummy");
+        ASSERT_NE(device, nullptr);
+        device->TakeOver(&headless);
+        EXPECT_EQ(Mixer::Installed(), device.get());
+        EXPECT_EQ(device->Paused(), paused);
+        EXPECT_EQ(headless.VoiceCount(), 0u) << "nothing plays twice";
+        EXPECT_TRUE(device->IsVoicePlaying(music));
+        // Half a second into its second pass (the device may have played a little since).
+        EXPECT_GE(device->VoicePosition(music), 24000);
+        EXPECT_LT(device->VoicePosition(music), 36000);
+        EXPECT_FALSE(device->IsVoicePlaying(click)) << "an ended sound does not start again";
+        EXPECT_TRUE(device->IsVoicePlaying(late));
+        EXPECT_LT(device->VoicePosition(late), 24000) << "from its start";
+
+        // The players' ids still work, through whatever mixer is installed.
+        Mixer::Instance().SetVoiceVolume(music, 0.25f);
+        EXPECT_FLOAT_EQ(device->VoiceVolume(music), 0.25f);
+        Mixer::Instance().SetVoiceLoop(music, false);
+        Mixer::Instance().StopVoice(shot);
+        EXPECT_FALSE(device->IsVoicePlaying(shot));
+        const VoiceId next = Mixer::Instance().StartVoice(Constant(48000, 1, 480, {1}), 1, false);
+        EXPECT_NE(next, music);
+        EXPECT_NE(next, late);
+        Mixer::SetInstance(nullptr);
+    }
+}
+
+TEST(DeviceMixerTest, ADeviceTakingOverNoMixerStartsEmptyAndPlaying) {
+    auto device = DeviceMixer::Open("dummy");
+    ASSERT_NE(device, nullptr);
+    device->TakeOver(nullptr);
+    EXPECT_EQ(Mixer::Installed(), device.get());
+    EXPECT_FALSE(device->Paused());
+    EXPECT_EQ(device->VoiceCount(), 0u);
+    Mixer::SetInstance(nullptr);
+}
+
 TEST(DeviceMixerTest, NoDeviceMeansNoMixerAndNoError) {
     ScopedLogCapture log;
     EXPECT_EQ(DeviceMixer::Open("no-such-driver"), nullptr);

@@ -2,6 +2,7 @@
 // textures, and the one-line reports for broken images and atlas files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,71 @@ TEST(ResourcesSpriteTest, ASizesOnlyLoaderReadsTheSizeAndDecodesNoPixels) {
     ScopedLogCapture log;
     EXPECT_EQ(resources.LoadSprite("Bg/broken"), nullptr);
     EXPECT_TRUE(log.Contains("broken.png")) << log.Text();
+}
+
+// The windowed game decodes images on threads while its window opens: the texture knows its
+// size at once and gives the very pixels a decode on the spot would.
+TEST(ResourcesSpriteTest, ImagesDecodedAheadMatchTheOnesDecodedOnTheSpot) {
+    TempAssetRoot root;
+    const struct {
+        const char* name;
+        int width, height, channels;
+    } shapes[] = {
+        {"Bg/rgb", 3, 2, 3}, {"Bg/rgba", 5, 7, 4}, {"Bg/grey", 4, 1, 1}, {"Bg/dot", 1, 1, 4}};
+    for (const auto& shape : shapes) {
+        root.WritePng(std::string(shape.name) + ".png", shape.width, shape.height, shape.channels,
+                      TempAssetRoot::Pattern(shape.width, shape.height, shape.channels));
+    }
+    Resources onTheSpot({root.Path()});
+    Resources ahead({root.Path()});
+    ahead.SetDecodeImagesAhead(true);
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const auto later = ahead.LoadSprite(shape.name);
+        ASSERT_NE(later, nullptr);
+        EXPECT_EQ(later->Width(), shape.width) << "the size is known before the pixels";
+        EXPECT_EQ(later->Height(), shape.height);
+        const auto now = onTheSpot.LoadSprite(shape.name);
+        ASSERT_NE(now, nullptr);
+        const auto expected = now->GetTexture()->Pixels();
+        const auto got = later->GetTexture()->Pixels();
+        ASSERT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), expected.begin()));
+    }
+    EXPECT_EQ(ahead.ImagesDecoded(), 4);
+    EXPECT_EQ(ahead.DecodedTextures().size(), 4u) << "the renderer uploads what was decoded";
+}
+
+TEST(ResourcesSpriteTest, AnImageDecodedAheadThatFailsIsReportedWithItsFile) {
+    TempAssetRoot root;
+    std::string png = TempAssetRoot::EncodePng(6, 6, 4, TempAssetRoot::Pattern(6, 6, 4));
+    // The header (signature and IHDR, 33 bytes) reads; the image data after it is cut off.
+    root.Write("Bg/cut.png", png.substr(0, 45));
+    root.Write("Bg/headless.png", png.substr(0, 20));
+    Resources resources({root.Path()});
+    resources.SetDecodeImagesAhead(true);
+    ScopedLogCapture log;
+    const auto cut = resources.LoadSprite("Bg/cut");
+    ASSERT_NE(cut, nullptr) << "its size is read from the header";
+    EXPECT_EQ(cut->Width(), 6);
+    EXPECT_FALSE(cut->GetTexture()->HasPixels());
+    EXPECT_TRUE(log.Contains("cut.png")) << log.Text();
+    EXPECT_EQ(resources.LoadSprite("Bg/headless"), nullptr) << "no header, no size, no sprite";
+    EXPECT_TRUE(log.Contains("headless.png")) << log.Text();
+}
+
+TEST(ResourcesSpriteTest, ATextureDecodedAheadTakesOnlyPixelsOfItsHeadersSize) {
+    ScopedLogCapture log;
+    const Texture texture(3, 3, "liar.png", [] {
+        Texture::Decoded decoded;
+        decoded.pixels.assign(2 * 2 * 4, 9);
+        decoded.width = 2;
+        decoded.height = 2;
+        return decoded;
+    });
+    EXPECT_FALSE(texture.HasPixels());
+    EXPECT_EQ(texture.Width(), 3);
+    EXPECT_TRUE(log.Contains("liar.png")) << log.Text();
 }
 
 TEST(ResourcesSpriteTest, ReleasedPixelsLeaveTheSize) {
