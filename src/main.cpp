@@ -253,6 +253,12 @@ int Run(const ProgramOptions& options) {
     resources.SetSizesOnly(drawsNothing);
     resources.SetDecodeSoundsAhead(!drawsNothing);
     resources.SetDecodeImagesAhead(!drawsNothing);
+    // SDL (and the fifty libraries it links) loads on a thread of its own meanwhile, for the
+    // window and the sound device; runs that never draw never load it.
+    std::future<void> sdlLoading;
+    if (!drawsNothing) {
+        sdlLoading = Window::LoadLibraryAhead();
+    }
 
     // A journey reads its file before anything starts and runs on a clock it may set.
     std::optional<JourneyScript> journey;

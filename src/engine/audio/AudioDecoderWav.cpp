@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace engine {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 struct WavBuffer {
     Uint8* data = nullptr;
     Uint32 length = 0;
-    ~WavBuffer() { SDL_FreeWAV(data); }
+    ~WavBuffer() { Sdl().FreeWAV(data); }
 };
 
 std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -97,19 +98,23 @@ std::shared_ptr<const PcmBuffer> AudioDecoder::DecodeWav(std::span<const std::ui
         error = "WAV: " + std::to_string(bytes.size()) + " bytes is no sound file";
         return nullptr;
     }
+    if (std::string missing; SdlLibrary::Load(missing) == nullptr) {
+        error = "WAV: " + missing;
+        return nullptr;
+    }
     const std::optional<std::vector<std::uint8_t>> bounded = BoundedWav(bytes, error);
     if (!bounded) {
         return nullptr;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bounded->data(), static_cast<int>(bounded->size()));
+    SDL_RWops* stream = Sdl().RWFromConstMem(bounded->data(), static_cast<int>(bounded->size()));
     if (stream == nullptr) {
-        error = std::string("WAV: ") + SDL_GetError();
+        error = std::string("WAV: ") + Sdl().GetError();
         return nullptr;
     }
     SDL_AudioSpec spec{};
     WavBuffer wav;
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &wav.data, &wav.length) == nullptr) {
-        error = std::string("WAV: ") + SDL_GetError();
+    if (Sdl().LoadWAV_RW(stream, 1, &spec, &wav.data, &wav.length) == nullptr) {
+        error = std::string("WAV: ") + Sdl().GetError();
         return nullptr;
     }
     if (std::string shape = CheckShape(spec.channels, spec.freq); !shape.empty()) {
@@ -118,10 +123,10 @@ std::shared_ptr<const PcmBuffer> AudioDecoder::DecodeWav(std::span<const std::ui
     }
 
     SDL_AudioCVT convert;
-    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq,
-                                        AUDIO_S16SYS, spec.channels, spec.freq);
+    const int built = Sdl().BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq,
+                                          AUDIO_S16SYS, spec.channels, spec.freq);
     if (built < 0) {
-        error = std::string("WAV: cannot convert the samples: ") + SDL_GetError();
+        error = std::string("WAV: cannot convert the samples: ") + Sdl().GetError();
         return nullptr;
     }
     auto pcm = std::make_shared<PcmBuffer>();
@@ -142,8 +147,8 @@ std::shared_ptr<const PcmBuffer> AudioDecoder::DecodeWav(std::span<const std::ui
         std::memcpy(work.data(), wav.data, wav.length);
         convert.buf = work.data();
         convert.len = static_cast<int>(wav.length);
-        if (SDL_ConvertAudio(&convert) != 0) {
-            error = std::string("WAV: cannot convert the samples: ") + SDL_GetError();
+        if (Sdl().ConvertAudio(&convert) != 0) {
+            error = std::string("WAV: cannot convert the samples: ") + Sdl().GetError();
             return nullptr;
         }
         CopySamples(work.data(), static_cast<std::size_t>(convert.len_cvt), pcm->samples);

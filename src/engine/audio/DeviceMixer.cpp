@@ -3,29 +3,36 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/audio/HeadlessMixer.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace engine {
 
 DeviceMixer::Lock::Lock(std::uint32_t device) : _device(device) {
-    SDL_LockAudioDevice(_device);
+    Sdl().LockAudioDevice(_device);
 }
 
 DeviceMixer::Lock::~Lock() {
-    SDL_UnlockAudioDevice(_device);
+    Sdl().UnlockAudioDevice(_device);
 }
 
 std::unique_ptr<DeviceMixer> DeviceMixer::Open(const std::string& driver) {
-    if (!driver.empty()) {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    if (std::string missing; SdlLibrary::Load(missing) == nullptr) {
+        Log::Info("no sound device (" + missing + "): sound stays silent");
+        return nullptr;
     }
-    const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!driver.empty()) {
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        Sdl().SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    }
+    const bool initialised = Sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!driver.empty()) {
+        Sdl().ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (!initialised) {
-        Log::Info(std::string("no sound device (") + SDL_GetError() + "): sound stays silent");
+        Log::Info(std::string("no sound device (") + Sdl().GetError() + "): sound stays silent");
         return nullptr;
     }
     auto mixer = std::unique_ptr<DeviceMixer>(new DeviceMixer(0, 48000, 2));
@@ -38,11 +45,11 @@ std::unique_ptr<DeviceMixer> DeviceMixer::Open(const std::string& driver) {
     wanted.userdata = mixer.get();
     SDL_AudioSpec got{};
     mixer->_device =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &got,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        Sdl().OpenAudioDevice(nullptr, 0, &wanted, &got,
+                              SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (mixer->_device == 0) {
-        Log::Info(std::string("no sound device (") + SDL_GetError() + "): sound stays silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Log::Info(std::string("no sound device (") + Sdl().GetError() + "): sound stays silent");
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     // The device opens paused, so the mix can take the device's own rate before any callback.
@@ -52,7 +59,7 @@ std::unique_ptr<DeviceMixer> DeviceMixer::Open(const std::string& driver) {
         Log::Info("sound device has " + std::to_string(got.channels) +
                   " channels; playing stereo into the first two");
     }
-    SDL_PauseAudioDevice(mixer->_device, 0);
+    Sdl().PauseAudioDevice(mixer->_device, 0);
     Log::Info("sound device open: " + std::to_string(got.freq) + " Hz, " +
               std::to_string(got.channels) + " channels");
     return mixer;
@@ -82,8 +89,8 @@ DeviceMixer::DeviceMixer(std::uint32_t device, int sampleRate, int channels)
 
 DeviceMixer::~DeviceMixer() {
     if (_device != 0) {
-        SDL_CloseAudioDevice(_device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl().CloseAudioDevice(_device);
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
@@ -92,7 +99,7 @@ void DeviceMixer::Fill(void* self, std::uint8_t* stream, int bytes) {
     const int frames = bytes / static_cast<int>(sizeof(float)) / mixer->_deviceChannels;
     auto* out = reinterpret_cast<float*>(stream);
     if (mixer->Paused()) {
-        SDL_memset(stream, 0, static_cast<std::size_t>(bytes));
+        std::memset(stream, 0, static_cast<std::size_t>(bytes));
         return;
     }
     if (mixer->_deviceChannels == mixer->_mix.Channels()) {
@@ -102,7 +109,7 @@ void DeviceMixer::Fill(void* self, std::uint8_t* stream, int bytes) {
     // More than two device channels: mix stereo, then spread it into the first two.
     mixer->_scratch.resize(static_cast<std::size_t>(frames) * 2);
     mixer->_mix.Mix(mixer->_scratch.data(), frames);
-    SDL_memset(stream, 0, static_cast<std::size_t>(bytes));
+    std::memset(stream, 0, static_cast<std::size_t>(bytes));
     for (int i = 0; i < frames; ++i) {
         out[i * mixer->_deviceChannels] = mixer->_scratch[static_cast<std::size_t>(i) * 2];
         out[i * mixer->_deviceChannels + 1] = mixer->_scratch[static_cast<std::size_t>(i) * 2 + 1];

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DisplayFit.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace engine {
 namespace {
@@ -13,19 +14,19 @@ namespace {
 // program: unloading Mesa's drivers leaks what they keep and buys nothing, as programs here open
 // their window once. Only a failed offscreen attempt stops video again, to try another driver.
 bool StartVideo(const char* driver, std::string& error) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    if (Sdl().WasInit(SDL_INIT_VIDEO) != 0) {
         return true;  // already running: its driver serves every window
     }
-    SDL_SetMainReady();
+    Sdl().SetMainReady();
     if (driver != nullptr) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+        Sdl().SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     } else {
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        Sdl().ResetHint(SDL_HINT_VIDEODRIVER);
     }
     // Reach GLES through EGL everywhere, so the same GL library serves X11, Wayland and offscreen.
-    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    Sdl().SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = Sdl().GetError();
         return false;
     }
     return true;
@@ -42,8 +43,8 @@ bool HoldLibrary(std::string& error) {
     if (LibraryHeld()) {
         return true;
     }
-    if (SDL_GL_LoadLibrary(nullptr) != 0) {
-        error = SDL_GetError();
+    if (Sdl().GL_LoadLibrary(nullptr) != 0) {
+        error = Sdl().GetError();
         return false;
     }
     LibraryHeld() = true;
@@ -52,11 +53,11 @@ bool HoldLibrary(std::string& error) {
 
 void StopVideo() {
     if (LibraryHeld()) {
-        SDL_GL_UnloadLibrary();
+        Sdl().GL_UnloadLibrary();
         LibraryHeld() = false;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (Sdl().WasInit(SDL_INIT_VIDEO) != 0) {
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
@@ -71,7 +72,7 @@ DisplaySize ChooseSize(const WindowOptions& options) {
         return {options.width, options.height};
     }
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    if (Sdl().GetDisplayUsableBounds(0, &usable) != 0) {
         return DisplayFit::WindowSize({0, 0});
     }
     return DisplayFit::WindowSize({usable.w, usable.h});
@@ -81,10 +82,14 @@ DisplaySize ChooseSize(const WindowOptions& options) {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     std::string error;
+    if (SdlLibrary::Load(error) == nullptr) {
+        Log::Error("Window: cannot open a window: " + error);
+        return nullptr;
+    }
     if (options.offscreen) {
         WindowOptions hidden = options;
         hidden.hidden = true;
-        const bool fresh = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+        const bool fresh = Sdl().WasInit(SDL_INIT_VIDEO) == 0;
         if (auto window = TryOpen("offscreen", hidden, error)) {
             return window;
         }
@@ -101,7 +106,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
                    "; default driver: " + fallbackError);
         return nullptr;
     }
-    const bool fresh = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    const bool fresh = Sdl().WasInit(SDL_INIT_VIDEO) == 0;
     if (auto window = TryOpen(nullptr, options, error)) {
         return window;
     }
@@ -110,6 +115,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     }
     Log::Error("Window: cannot open a window: " + error);
     return nullptr;
+}
+
+std::future<void> Window::LoadLibraryAhead() {
+    return std::async(std::launch::async, [] {
+        std::string ignored;  // Open() reports a failure
+        (void)SdlLibrary::Load(ignored);
+    });
 }
 
 std::unique_ptr<Window> Window::OpenOffscreen(int width, int height) {
@@ -132,25 +144,25 @@ std::unique_ptr<Window> Window::TryOpen(const char* driver, const WindowOptions&
     if (!StartVideo(driver, error)) {
         return nullptr;
     }
-    if (!options.offscreen && ShowsNothing(SDL_GetCurrentVideoDriver())) {
-        error =
-            std::string("no display (SDL's video driver is '") + SDL_GetCurrentVideoDriver() + "')";
+    if (!options.offscreen && ShowsNothing(Sdl().GetCurrentVideoDriver())) {
+        error = std::string("no display (SDL's video driver is '") + Sdl().GetCurrentVideoDriver() +
+                "')";
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
 
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Sdl().GL_ResetAttributes();
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    Sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    Sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    Sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     // No alpha in the window: a compositor would show the desktop through it.
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Sdl().GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     if (!HoldLibrary(error)) {
         return nullptr;
     }
@@ -159,29 +171,29 @@ std::unique_ptr<Window> Window::TryOpen(const char* driver, const WindowOptions&
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     // A shown window may take any shape; the game letterboxes its portrait picture inside.
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+    window->_window = Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (window->_window == nullptr) {
-        error = SDL_GetError();
+        error = Sdl().GetError();
         return nullptr;
     }
-    window->_context = SDL_GL_CreateContext(window->_window);
+    window->_context = Sdl().GL_CreateContext(window->_window);
     if (window->_context == nullptr) {
-        error = SDL_GetError();
+        error = Sdl().GetError();
         return nullptr;
     }
-    if (SDL_GL_MakeCurrent(window->_window, window->_context) != 0) {
-        error = SDL_GetError();
+    if (Sdl().GL_MakeCurrent(window->_window, window->_context) != 0) {
+        error = Sdl().GetError();
         return nullptr;
     }
-    const char* name = SDL_GetCurrentVideoDriver();
+    const char* name = Sdl().GetCurrentVideoDriver();
     window->_driver = name != nullptr ? name : "";
     // The offscreen driver has no display to wait for; its swap returns at once.
     const bool canWait = window->_driver != "offscreen";
-    window->_vsync =
-        options.vsync && canWait && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+    window->_vsync = options.vsync && canWait && Sdl().GL_SetSwapInterval(1) == 0 &&
+                     Sdl().GL_GetSwapInterval() != 0;
     if (!window->_vsync) {
-        SDL_GL_SetSwapInterval(0);
+        Sdl().GL_SetSwapInterval(0);
     }
     window->UpdatePixelSize();
     return window;
@@ -189,21 +201,21 @@ std::unique_ptr<Window> Window::TryOpen(const char* driver, const WindowOptions&
 
 Window::~Window() {
     if (_context != nullptr) {
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+        Sdl().GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     }
     if (_window != nullptr) {
-        SDL_DestroyWindow(_window);
+        Sdl().DestroyWindow(_window);
     }
 }
 
 void Window::UpdatePixelSize() {
-    SDL_GL_GetDrawableSize(_window, &_pixelWidth, &_pixelHeight);
+    Sdl().GL_GetDrawableSize(_window, &_pixelWidth, &_pixelHeight);
 }
 
 void Window::PumpEvents(WindowEvents& events) {
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+    Sdl().GetWindowSize(_window, &windowWidth, &windowHeight);
     const float scaleX =
         windowWidth > 0 ? static_cast<float>(_pixelWidth) / static_cast<float>(windowWidth) : 1;
     const float scaleY =
@@ -215,7 +227,7 @@ void Window::PumpEvents(WindowEvents& events) {
     };
 
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (Sdl().PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_MOUSEBUTTONDOWN:
                 // Touches arrive here too: SDL turns the first finger into the left button.
@@ -271,20 +283,20 @@ void Window::PumpEvents(WindowEvents& events) {
 }
 
 void Window::Present() {
-    SDL_GL_SwapWindow(_window);
+    Sdl().GL_SwapWindow(_window);
 }
 
 void Window::MakeCurrent() {
-    if (SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)) != 0) {
-        Log::Error(std::string("Window: cannot make its GL context current: ") + SDL_GetError());
+    if (Sdl().GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)) != 0) {
+        Log::Error(std::string("Window: cannot make its GL context current: ") + Sdl().GetError());
     }
 }
 
 void Window::SetKeepAwake(bool keepAwake) {
     if (keepAwake) {
-        SDL_DisableScreenSaver();
+        Sdl().DisableScreenSaver();
     } else {
-        SDL_EnableScreenSaver();
+        Sdl().EnableScreenSaver();
     }
 }
 
