@@ -657,11 +657,21 @@ std::shared_ptr<const FontResource> Resources::LoadFontUncached(std::string_view
 }
 
 bool Resources::Exists(std::string_view path) const {
+    // Scene files ask about the same atlases hundreds of times as they load (every sprite
+    // field names its atlas): a path found once is remembered, a missing one looked up again.
+    if (_existing.contains(path)) {
+        return true;
+    }
     const std::optional<std::string> normal = CheckedPath("resource", path);
-    return normal && FindFile(*normal, kAllExtensions).has_value();
+    if (!normal || !FindFile(*normal, kAllExtensions)) {
+        return false;
+    }
+    _existing.emplace(path);
+    return true;
 }
 
 void Resources::ClearCache() {
+    _existing.clear();
     _texts.clear();
     _sprites.clear();
     _atlases.clear();

@@ -62,7 +62,8 @@ class Resources {
     std::shared_ptr<const FontResource> LoadFont(std::string_view path);
 
     /// True when some root holds "<path>" with any extension a load knows. Missing paths are
-    /// not logged; refused ones (leaving the roots) are.
+    /// not logged; refused ones (leaving the roots) are. A path found is remembered until
+    /// ClearCache().
     [[nodiscard]] bool Exists(std::string_view path) const;
     /// Forgets every cached load; objects already handed out stay valid.
     void ClearCache();
@@ -121,6 +122,14 @@ class Resources {
     Cache<AudioClip> _audioClips;
     Cache<FontResource> _fonts;
     Cache<Texture> _texturesByFile;
+    // Paths Exists() found, with transparent lookup by string_view.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    mutable std::unordered_set<std::string, TextHash, std::equal_to<>> _existing;
     std::unordered_set<std::string> _failed;           // "kind\npath" of files that did not load
     std::unordered_set<std::string> _reportedMissing;  // "kind\npath" already reported missing
     bool _lastLoadMissing = false;

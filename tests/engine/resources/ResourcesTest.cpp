@@ -294,6 +294,19 @@ TEST(ResourcesExistsTest, AnyKnownExtensionCountsAndMissingIsQuiet) {
     EXPECT_TRUE(log.Lines().empty()) << log.Text();
 }
 
+TEST(ResourcesExistsTest, AFileThatAppearsIsFoundAndOneFoundIsRememberedUntilTheCacheClears) {
+    TempAssetRoot root;
+    Resources resources({root.Path()});
+    EXPECT_FALSE(resources.Exists("Atlases/Late"));
+    const auto file = root.Write("Atlases/Late.json", "{}");
+    EXPECT_TRUE(resources.Exists("Atlases/Late")) << "a missing path is looked up again";
+    std::filesystem::remove(file);
+    EXPECT_TRUE(resources.Exists("Atlases/Late")) << "remembered";
+    resources.ClearCache();
+    EXPECT_FALSE(resources.Exists("Atlases/Late"));
+    EXPECT_FALSE(resources.Exists("../outside/Late")) << "a refused path is never remembered";
+}
+
 TEST(ResourcesAudioTest, ClipsKeepTheirBytesPathNameAndFormat) {
     TempAssetRoot root;
     const std::string wav = std::string("RIFF\x04\0\0\0WAVEdata", 16);
