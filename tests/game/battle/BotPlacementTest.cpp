@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ struct BestCells {
     std::vector<std::size_t> cells;  // the cells that reach the most of the lap, all alike
 };
 
+std::ostream& operator<<(std::ostream& out, const BestCells& best) {
+    return out << "range " << best.range;
+}
+
 class BotPlacementCoverTest : public ::testing::TestWithParam<BestCells> {};
 
 // Short ranges want the corners (the slow corner stretches), a little more the ends of the middle
@@ -78,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
     Ranges, BotPlacementCoverTest,
     ::testing::Values(BestCells{200, {At(0, 0), At(0, 2), At(4, 0), At(4, 2)}},
                       BestCells{300, {At(0, 1), At(4, 1)}},
-                      BestCells{600, {At(2, 0), At(2, 1), At(2, 2), At(1, 1), At(3, 1)}}));
+                      BestCells{600, {At(2, 0), At(2, 1), At(2, 2), At(1, 1), At(3, 1)}}),
+    [](const ::testing::TestParamInfo<BestCells>& param) {
+        return "Range" + std::to_string(static_cast<int>(param.param.range));
+    });
 
 TEST(BotPlacementTest, TheMiddleCellIsOutOfAShortReach) {
     const BotPlacement placement = Scene();
@@ -104,6 +112,10 @@ struct MoveCase {
     std::optional<std::size_t> from;  // nullopt: no move is worth making
     std::vector<std::size_t> toAnyOf;
 };
+
+std::ostream& operator<<(std::ostream& out, const MoveCase& c) {
+    return out << c.name;
+}
 
 class BotPlacementMoveTest : public ::testing::TestWithParam<MoveCase> {};
 
