@@ -168,11 +168,13 @@ CHAPTERS = 3
 # its last; the last stage of a chapter is a wall, WALL_HP times the stage before it, that takes
 # upgrades to pass. Each chapter starts above where the last one's stages before the wall
 # ended, since a player arrives with the upgrades the wall asked for.
-CHAPTER_HP = {1: (3000, 27000), 2: (31000, 38500), 3: (54000, 62500)}
-WALL_HP = {1: 1.1, 2: 1.15, 3: 1.3}
+CHAPTER_HP = {1: (3000, 27000), 2: (33000, 38500), 3: (54000, 55000)}
+WALL_HP = {1: 1.1, 2: 1.12, 3: 1.12}
+# How far below the stage before it a stage's HP may fall where its level steps down.
+HP_DIP = 0.05
 # The second of each chapter's last wave; the last waves are the largest. The later chapters end
 # theirs earlier so that a strong deck can still clear the road before the three-star line.
-LAST_WAVE_SECOND = {1: 60, 2: 54, 3: 54}
+LAST_WAVE_SECOND = {1: 55, 2: 50, 3: 50}
 LATE_WAVE_WEIGHT = 1.5
 
 
@@ -502,10 +504,11 @@ def stage_rows():
         def total_hp(level):
             return sum(by_index[i][2] + level * by_index[i][3] for w in waves.values() for i in w)
 
-        # A stage never has less HP than the one before it in its chapter; the monsters' level
-        # may fall where a heavier monster joins.
+        # A stage never has much less HP than the one before it in its chapter (HP_DIP at
+        # most); the monsters' level may fall where a heavier monster joins. The allowance keeps
+        # a level step (a few per cent of the stage) from ratcheting the curve upwards.
         level = listed[0][1]
-        while total_hp(level) < hp_floor.get(chapter, 0):
+        while total_hp(level) < hp_floor.get(chapter, 0) * (1 - HP_DIP):
             level += 1
         hp = total_hp(level)
         hp_floor[chapter] = hp

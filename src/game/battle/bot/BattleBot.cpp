@@ -19,6 +19,8 @@
 #include "game/combat/MyTank.h"
 #include "game/combat/TankInfo.h"
 #include "game/data/ConstValue.h"
+#include "game/data/GameEnums.h"
+#include "game/ui/Utils.h"
 
 namespace {
 
@@ -33,6 +35,11 @@ const TankInfo* InfoOf(const TankBlock* block) {
         return nullptr;
     }
     return block->myTank()->myTankBody()->tankinfo();
+}
+
+std::size_t IndexOf(const std::vector<TankBlock*>& blocks, const TankBlock* block) {
+    return static_cast<std::size_t>(std::find(blocks.begin(), blocks.end(), block) -
+                                    blocks.begin());
 }
 
 }  // namespace
@@ -90,7 +97,7 @@ void BattleBot::Step() {
         --_wait;
         return;
     }
-    if (TryMerge() || TryPurchase() || TryReinforce()) {
+    if (TryMerge() || TryPlace() || TryPurchase() || TryReinforce()) {
         _wait = kPauseFrames;
     }
 }
@@ -119,6 +126,15 @@ bool BattleBot::TryMerge() {
     if (from == nullptr) {
         return false;
     }
+    if (const BotPlacement* placement = Placement()) {
+        if (const auto layout = CurrentLayout()) {
+            const std::size_t a = IndexOf(blocks, onto);
+            const std::size_t b = IndexOf(blocks, from);
+            if (placement->MergeOnto(*layout, a, b) == b) {
+                std::swap(from, onto);
+            }
+        }
+    }
     const auto start = engine::InputDriver::ScreenCentreOf(from->GetObject().Path());
     const auto end = engine::InputDriver::ScreenCentreOf(onto->GetObject().Path());
     if (!start || !end) {
@@ -128,6 +144,78 @@ bool BattleBot::TryMerge() {
     _driver.DragTo(*end, kDragSteps);
     _driver.Release();
     ++_merges;
+    return true;
+}
+
+const BotPlacement* BattleBot::Placement() {
+    if (_placement) {
+        return &*_placement;
+    }
+    const GameController& game = *GameController::instance;
+    const std::vector<engine::Transform*>& way = game.trans_WayPoint();
+    if (way.size() < 2 || way.front() == nullptr) {
+        return nullptr;
+    }
+    std::vector<engine::Vec2> loop;
+    for (const engine::Transform* point : way) {
+        if (point == nullptr) {
+            return nullptr;
+        }
+        loop.push_back(point->LocalPosition().XY());
+    }
+    // The cells' centres in the way points' space, where the loop is.
+    const engine::Transform* space = way.front()->Parent();
+    std::vector<BotPlacement::Cell> cells;
+    for (const TankBlock* block : MyTankController::instance->AllBlocks()) {
+        const engine::Vec3 world = block->GetTransform().Position();
+        const engine::Vec3 local = space != nullptr ? space->InverseTransformPoint(world) : world;
+        cells.push_back({block->column(), block->row(), local.XY()});
+    }
+    _placement.emplace(std::move(cells), std::move(loop));
+    return &*_placement;
+}
+
+std::optional<BotPlacement::Layout> BattleBot::CurrentLayout() const {
+    BotPlacement::Layout layout;
+    for (const TankBlock* block : MyTankController::instance->AllBlocks()) {
+        if (block->tankblockState() == TankBlock::E_TANKBLOCK_STATE::E_EMPTY &&
+            block->myTank() == nullptr) {
+            layout.emplace_back();
+            continue;
+        }
+        const TankInfo* info = InfoOf(block);
+        if (info == nullptr) {
+            return std::nullopt;
+        }
+        BotPlacement::Tank tank;
+        tank.kind = info->tankBaseData.tankindex;
+        tank.mergeLevel = info->tankMergeLv;
+        tank.range = static_cast<float>(info->tankBaseData.baseRange);
+        if (info->tankBaseData.bulletTypeA == BULLET_TYPE::BUFF_ATTACK) {
+            tank.buff = CustomUtils::Utils::GetBuffValue(info);
+        }
+        layout.push_back(tank);
+    }
+    return layout;
+}
+
+bool BattleBot::TryPlace() {
+    const BotPlacement* placement = Placement();
+    const auto layout = placement != nullptr ? CurrentLayout() : std::nullopt;
+    const auto move = layout ? placement->BestMove(*layout) : std::nullopt;
+    if (!move) {
+        return false;
+    }
+    const std::vector<TankBlock*> blocks = MyTankController::instance->AllBlocks();
+    const auto start = engine::InputDriver::ScreenCentreOf(blocks[move->from]->GetObject().Path());
+    const auto end = engine::InputDriver::ScreenCentreOf(blocks[move->to]->GetObject().Path());
+    if (!start || !end) {
+        return false;
+    }
+    _driver.Press(*start);
+    _driver.DragTo(*end, kDragSteps);
+    _driver.Release();
+    ++_moves;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/InputDriver.h"
+#include "game/battle/bot/BotPlacement.h"
 
 namespace engine {
 class Engine;
@@ -18,8 +19,10 @@ class Engine;
 // Design. The bot looks at what the player would see (the grid, the tanks' kinds and levels, the
 // balance and prices on the HUD, the battle report of the details view) and acts only through
 // engine::InputDriver, one action at a time: it waits until the driver's queue has been played
-// and a short pause has passed. Its choice order: merge the lowest equal pair, else buy a tank
-// into a free cell, else reinforce the kind that has dealt the most damage. Like a careful
+// and a short pause has passed. Its choice order: merge the lowest equal pair (onto the better
+// placed of the two), else move a tank into a free cell where it does more (BotPlacement: range
+// where the enemies pass, buffing tanks beside the shooting ones), else buy a tank into a free
+// cell, else reinforce the kind that has dealt the most damage. Like a careful
 // player it keeps most of its saved gold: it spends what the battle earns and a small allowance
 // (see Reserve), since what a won battle spends comes out of the wallet. Everything it reads is
 // deterministic, so a seed and a stage give the same battle.
@@ -66,11 +69,19 @@ class BattleBot {
     [[nodiscard]] int purchases() const { return _purchases; }
     [[nodiscard]] int merges() const { return _merges; }
     [[nodiscard]] int reinforcements() const { return _reinforcements; }
+    [[nodiscard]] int moves() const { return _moves; }
 
   private:
     [[nodiscard]] bool Affords(std::int64_t price) const;
     bool TryMerge();
+    bool TryPlace();
     bool TryPurchase();
+    /// The placement of the battle's grid, made when first needed; nullptr before the grid and
+    /// the enemies' way are there.
+    [[nodiscard]] const BotPlacement* Placement();
+    /// What the grid holds now, cell by cell in AllBlocks order; nullopt while a cell is
+    /// neither empty nor holding a settled tank (a merge or move in progress).
+    [[nodiscard]] std::optional<BotPlacement::Layout> CurrentLayout() const;
     bool TryReinforce();
 
     engine::InputDriver _driver;
@@ -79,4 +90,6 @@ class BattleBot {
     int _purchases = 0;
     int _merges = 0;
     int _reinforcements = 0;
+    int _moves = 0;
+    std::optional<BotPlacement> _placement;
 };
