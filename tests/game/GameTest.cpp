@@ -1,26 +1,53 @@
-// The whole-game fixture: the services it installs for one test, booting, and reading the screen.
+// The whole-game fixture: the services it lends its engine, booting, restarting and reading the
+// screen.
 #include "GameTest.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/resources/Sprite.h"
-#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace game_test {
 
-GameTest::GameTest() {
+namespace {
+
+std::vector<std::filesystem::path> WithGameAssets(std::vector<std::filesystem::path> roots) {
+    roots.emplace_back(MB_SOURCE_ASSETS_DIR);
+    roots.emplace_back(MB_BUILD_ASSETS_DIR);
+    return roots;
+}
+
+}  // namespace
+
+GameTest::GameTest() : GameTest(std::vector<std::filesystem::path>{}) {}
+
+GameTest::GameTest(std::vector<std::filesystem::path> rootsFirst)
+    : resources(WithGameAssets(std::move(rootsFirst))) {
     EXPECT_TRUE(engine::DataFolder::Use(folder.Path()));
-    engine::Resources::SetInstance(&resources);
-    engine::ObjectTemplate::ClearCache();
+    LendServices();
 }
 
 GameTest::~GameTest() {
-    engine.reset();  // sound players stop while this mixer is still installed
-    engine::ObjectTemplate::ClearCache();
-    engine::Resources::SetInstance(nullptr);
+    engine.reset();  // the game ends while what it was lent is still there
+}
+
+void GameTest::LendServices() {
+    engine::ServiceSet& services = engine->Services();
+    services.Lend<engine::PrefsStore>(prefs);
+    services.Lend<engine::Mixer>(mixer);
+    services.Lend<engine::Resources>(resources);
+}
+
+void GameTest::Restart() {
+    engine.reset();
+    engine = std::make_unique<engine::Engine>();
+    LendServices();
+}
+
+bool GameTest::SceneOpen(const std::string& name) const {
+    return engine->ActiveScene().Name() == name;
 }
 
 void GameTest::Boot() {

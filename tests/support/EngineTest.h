@@ -1,4 +1,5 @@
-// A fixture with a fresh engine per test, and a component that records its lifecycle calls.
+// A fixture with a fresh engine (and so fresh services) per test, and a component that records
+// its lifecycle calls.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -6,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -51,6 +53,12 @@ class EngineTest : public ::testing::Test {
     }
     Recorder* Record(SceneObject* object, const std::string& name) {
         return object->AddComponent<Recorder>(name, journal);
+    }
+    /// Gives the test's engine its `Kind` of service, an `Actual` made of `args`; it is what
+    /// Kind::Instance() answers until the engine ends, and it ends with it.
+    template <class Kind, class Actual = Kind, class... Args>
+    Actual& Give(Args&&... args) {
+        return engine->Services().Give<Kind>(std::make_unique<Actual>(std::forward<Args>(args)...));
     }
 
     std::vector<std::string> journal;  // before the engine: components write to it as they go

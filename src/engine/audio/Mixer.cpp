@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/audio/HeadlessMixer.h"
+#include "engine/core/CurrentService.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -25,16 +26,19 @@ Mixer::~Mixer() {
 }
 
 Mixer& Mixer::Instance() {
-    if (Mixer* mixer = InstalledMixer()) {
-        return *mixer;
-    }
-    static HeadlessMixer fallback;
-    static bool warned = false;
-    if (!warned) {
-        warned = true;
-        Log::Warning("Mixer: no audio mixer installed; sounds play silently");
-    }
-    return fallback;
+    // A fresh headless mixer, with a warning the first time in the run.
+    const auto silent = [] {
+        static bool warned = false;
+        if (!warned) {
+            warned = true;
+            Log::Warning("Mixer: no audio mixer installed; sounds play silently");
+        }
+        return std::make_unique<HeadlessMixer>();
+    };
+    return CurrentService<Mixer>(InstalledMixer(), silent, [&silent]() -> Mixer& {
+        static const std::unique_ptr<HeadlessMixer> fallback = silent();
+        return *fallback;
+    });
 }
 
 void Mixer::SetInstance(Mixer* mixer) {

@@ -66,9 +66,11 @@ class Mixer {
     void SetPaused(bool paused) { _paused.store(paused, std::memory_order_relaxed); }
     [[nodiscard]] bool Paused() const { return _paused.load(std::memory_order_relaxed); }
 
-    /// The installed mixer, or (logged once) a process-wide HeadlessMixer.
+    /// The installed mixer, else the current engine's (given to it, or its own HeadlessMixer,
+    /// logged once); a process-wide one outside engines.
     [[nodiscard]] static Mixer& Instance();
-    /// Installs `mixer` (not owned; it must outlive its installation); nullptr uninstalls.
+    /// Installs `mixer` for every engine of the process (not owned; it must outlive its
+    /// installation); nullptr uninstalls.
     static void SetInstance(Mixer* mixer);
     /// The installed mixer, or nullptr; unlike Instance() this never falls back.
     [[nodiscard]] static Mixer* Installed();

@@ -38,6 +38,12 @@ Engine::~Engine() {
     _scenes.clear();
     _tasks.reset();
     TaskScheduler::SetCurrent(nullptr);
+    // The systems the hooks own go before the services they may use, while this engine is
+    // still the current one; the last phase first, as when the hooks are destroyed.
+    for (auto hooks = _hooks.rbegin(); hooks != _hooks.rend(); ++hooks) {
+        hooks->DisconnectAll();
+    }
+    _services.Clear();
     Time::SetCurrent(nullptr);
     g_current = nullptr;
 }

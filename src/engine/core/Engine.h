@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Signal.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
@@ -33,6 +34,8 @@ class Engine {
   public:
     /// Makes this engine the current one; only one engine exists at a time.
     Engine();
+    /// Destroys the scenes (the kept one last), the frame tasks, the frame hooks and what they
+    /// own, then the services.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -42,6 +45,9 @@ class Engine {
 
     [[nodiscard]] Time& GetTime() { return _time; }
     [[nodiscard]] TaskScheduler& Tasks() { return *_tasks; }
+    /// The services of the game running in this engine (resources, mixer, prefs, settings,
+    /// platform services): fresh with each engine, ended with it.
+    [[nodiscard]] ServiceSet& Services() { return _services; }
 
     // Scenes.
     /// Creates an empty scene and loads it beside the others; the first one becomes active.
@@ -87,6 +93,7 @@ class Engine {
     void DestroyObjectNow(SceneObject& object);
 
     Lifetime _lifetime;  // first: it ends last, after the hooks and what they own
+    ServiceSet _services;
     Time _time;
     std::unique_ptr<TaskScheduler> _tasks;
     std::vector<std::unique_ptr<Scene>> _scenes;

@@ -1,6 +1,7 @@
 // The advert service in use.
 #include "engine/platform/AdvertService.h"
 
+#include "engine/core/CurrentService.h"
 #include "engine/platform/AdvertServiceLocal.h"
 
 namespace engine {
@@ -11,11 +12,12 @@ AdvertService* g_installed = nullptr;
 }  // namespace
 
 AdvertService& AdvertService::Instance() {
-    if (g_installed != nullptr) {
-        return *g_installed;
-    }
-    static AdvertServiceLocal local;
-    return local;
+    return CurrentService<AdvertService>(
+        g_installed, [] { return std::make_unique<AdvertServiceLocal>(); },
+        []() -> AdvertService& {
+            static AdvertServiceLocal local;
+            return local;
+        });
 }
 
 void AdvertService::SetInstance(AdvertService* service) {

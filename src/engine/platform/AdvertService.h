@@ -46,9 +46,11 @@ class AdvertService {
     /// Shows the loaded interstitial; nothing when none is loaded.
     virtual void ShowInterstitial() = 0;
 
-    /// The service in use: the installed one, else the built-in local provider.
+    /// The service in use: the installed one, else the current engine's (given to it, or its
+    /// own built-in local provider made on first use); a process-wide one when no engine runs.
     [[nodiscard]] static AdvertService& Instance();
-    /// Installs `service` (not owned; it must outlive its installation); nullptr uninstalls.
+    /// Installs `service` for every engine of the process (not owned; it must outlive its
+    /// installation); nullptr uninstalls.
     static void SetInstance(AdvertService* service);
 };
 

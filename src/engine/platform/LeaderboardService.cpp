@@ -1,6 +1,7 @@
 // The leaderboard service in use.
 #include "engine/platform/LeaderboardService.h"
 
+#include "engine/core/CurrentService.h"
 #include "engine/platform/LeaderboardServiceLocal.h"
 
 namespace engine {
@@ -11,11 +12,12 @@ LeaderboardService* g_installed = nullptr;
 }  // namespace
 
 LeaderboardService& LeaderboardService::Instance() {
-    if (g_installed != nullptr) {
-        return *g_installed;
-    }
-    static LeaderboardServiceLocal local;
-    return local;
+    return CurrentService<LeaderboardService>(
+        g_installed, [] { return std::make_unique<LeaderboardServiceLocal>(); },
+        []() -> LeaderboardService& {
+            static LeaderboardServiceLocal local;
+            return local;
+        });
 }
 
 void LeaderboardService::SetInstance(LeaderboardService* service) {

@@ -37,9 +37,11 @@ class LeaderboardService {
     /// Opens the service's screen of the board `boardId` (signed-in players only).
     virtual void ShowBoard(std::string_view boardId) = 0;
 
-    /// The service in use: the installed one, else the built-in local provider.
+    /// The service in use: the installed one, else the current engine's (given to it, or its
+    /// own built-in local provider made on first use); a process-wide one when no engine runs.
     [[nodiscard]] static LeaderboardService& Instance();
-    /// Installs `service` (not owned; it must outlive its installation); nullptr uninstalls.
+    /// Installs `service` for every engine of the process (not owned; it must outlive its
+    /// installation); nullptr uninstalls.
     static void SetInstance(LeaderboardService* service);
 };
 

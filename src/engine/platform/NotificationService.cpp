@@ -1,6 +1,7 @@
 // The notification service in use.
 #include "engine/platform/NotificationService.h"
 
+#include "engine/core/CurrentService.h"
 #include "engine/platform/NotificationServiceLocal.h"
 
 namespace engine {
@@ -11,11 +12,12 @@ NotificationService* g_installed = nullptr;
 }  // namespace
 
 NotificationService& NotificationService::Instance() {
-    if (g_installed != nullptr) {
-        return *g_installed;
-    }
-    static NotificationServiceLocal local;
-    return local;
+    return CurrentService<NotificationService>(
+        g_installed, [] { return std::make_unique<NotificationServiceLocal>(); },
+        []() -> NotificationService& {
+            static NotificationServiceLocal local;
+            return local;
+        });
 }
 
 void NotificationService::SetInstance(NotificationService* service) {

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/CurrentService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SafeFile.h"
@@ -405,18 +406,22 @@ void PrefsStore::DeleteAll() {
 }
 
 PrefsStore& PrefsStore::Instance() {
-    if (PrefsStore* store = InstalledStore()) {
-        return *store;
-    }
-    static PrefsStore fallback;
-    static bool warned = false;
-    if (!warned) {
-        warned = true;
-        Log::Warning(
-            "PrefsStore: no preferences store installed; using an in-memory store that is "
-            "never saved");
-    }
-    return fallback;
+    // A fresh in-memory store, with a warning the first time in the run: the program installs
+    // its store on the data folder, so only tests and tools meet this.
+    const auto inMemory = [] {
+        static bool warned = false;
+        if (!warned) {
+            warned = true;
+            Log::Warning(
+                "PrefsStore: no preferences store installed; using an in-memory store that is "
+                "never saved");
+        }
+        return std::make_unique<PrefsStore>();
+    };
+    return CurrentService<PrefsStore>(InstalledStore(), inMemory, [&inMemory]() -> PrefsStore& {
+        static const std::unique_ptr<PrefsStore> fallback = inMemory();
+        return *fallback;
+    });
 }
 
 void PrefsStore::SetInstance(PrefsStore* store) {

@@ -84,9 +84,11 @@ class PrefsStore {
     /// True when some change has not been saved yet.
     [[nodiscard]] bool HasUnsavedChanges() const { return _dirty; }
 
-    /// The store the game uses: the installed one, or (logged once) an in-memory store.
+    /// The store the game uses: the installed one, else the current engine's (given to it, or
+    /// its own in-memory store, logged once); a process-wide one outside engines.
     [[nodiscard]] static PrefsStore& Instance();
-    /// Installs `store` (not owned; it must outlive its installation); nullptr uninstalls.
+    /// Installs `store` for every engine of the process (not owned; it must outlive its
+    /// installation); nullptr uninstalls.
     static void SetInstance(PrefsStore* store);
     /// The installed store, or nullptr; unlike Instance() this never falls back.
     [[nodiscard]] static PrefsStore* Installed();

@@ -1,6 +1,7 @@
 // The push service in use.
 #include "engine/platform/PushService.h"
 
+#include "engine/core/CurrentService.h"
 #include "engine/platform/PushServiceLocal.h"
 
 namespace engine {
@@ -11,11 +12,12 @@ PushService* g_installed = nullptr;
 }  // namespace
 
 PushService& PushService::Instance() {
-    if (g_installed != nullptr) {
-        return *g_installed;
-    }
-    static PushServiceLocal local;
-    return local;
+    return CurrentService<PushService>(
+        g_installed, [] { return std::make_unique<PushServiceLocal>(); },
+        []() -> PushService& {
+            static PushServiceLocal local;
+            return local;
+        });
 }
 
 void PushService::SetInstance(PushService* service) {

@@ -39,9 +39,11 @@ class PushService {
     /// Checks the service's prerequisites; `done` runs once, later, on the main thread.
     virtual void CheckDependencies(CheckDone done) = 0;
 
-    /// The service in use: the installed one, else the built-in local provider.
+    /// The service in use: the installed one, else the current engine's (given to it, or its
+    /// own built-in local provider made on first use); a process-wide one when no engine runs.
     [[nodiscard]] static PushService& Instance();
-    /// Installs `service` (not owned; it must outlive its installation); nullptr uninstalls.
+    /// Installs `service` for every engine of the process (not owned; it must outlive its
+    /// installation); nullptr uninstalls.
     static void SetInstance(PushService* service);
 };
 

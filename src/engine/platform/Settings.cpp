@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/CurrentService.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SafeFile.h"
@@ -119,11 +120,12 @@ Settings Settings::LoadStandard() {
 }
 
 Settings& Settings::Instance() {
-    if (g_installed != nullptr) {
-        return *g_installed;
-    }
-    static Settings standard = LoadStandard();
-    return standard;
+    return CurrentService<Settings>(
+        g_installed, [] { return std::make_unique<Settings>(LoadStandard()); },
+        []() -> Settings& {
+            static Settings standard = LoadStandard();
+            return standard;
+        });
 }
 
 void Settings::SetInstance(Settings* settings) {

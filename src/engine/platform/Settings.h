@@ -54,9 +54,11 @@ class Settings {
     /// data folder in use (when there is one), then the environment. A damaged layer is logged
     /// and skipped; the others still apply.
     [[nodiscard]] static Settings LoadStandard();
-    /// The settings the app uses: the installed set, else (made once) LoadStandard().
+    /// The settings the app uses: the installed set, else the current engine's (given to it, or
+    /// its own LoadStandard() made on first use); made once for the process outside engines.
     [[nodiscard]] static Settings& Instance();
-    /// Installs `settings` (not owned; it must outlive its installation); nullptr uninstalls.
+    /// Installs `settings` for every engine of the process (not owned; it must outlive its
+    /// installation); nullptr uninstalls.
     static void SetInstance(Settings* settings);
     /// The installed set, or nullptr; unlike Instance() this never falls back.
     [[nodiscard]] static Settings* Installed();

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/CurrentService.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FontCheck.h"
 #include "engine/resources/UntrustedFile.h"
@@ -265,12 +266,23 @@ Resources::Resources(std::vector<std::filesystem::path> roots) {
     }
 }
 
-Resources& Resources::Instance() {
-    if (Resources* chosen = InstanceOverride()) {
-        return *chosen;
+Resources::~Resources() {
+    if (InstanceOverride() == this) {
+        Log::Error(
+            "Resources: the installed loader was destroyed while installed; uninstalling it");
+        InstanceOverride() = nullptr;
     }
-    static Resources defaults({MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR});
-    return defaults;
+}
+
+Resources& Resources::Instance() {
+    const auto defaults = [] {
+        return std::make_unique<Resources>(
+            std::vector<fs::path>{MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR});
+    };
+    return CurrentService<Resources>(InstanceOverride(), defaults, [&defaults]() -> Resources& {
+        static const std::unique_ptr<Resources> fallback = defaults();
+        return *fallback;
+    });
 }
 
 void Resources::SetInstance(Resources* resources) {

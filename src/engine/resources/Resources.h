@@ -28,14 +28,17 @@ class Resources {
     /// exist yet (the build's generated folder may appear later); empty paths are logged and
     /// skipped.
     explicit Resources(std::vector<std::filesystem::path> roots);
+    /// A loader destroyed while installed is uninstalled (logged), never left dangling.
+    ~Resources();
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    /// The shared loader: the one given to SetInstance, else a default over the source tree's
-    /// assets folder then the build's generated assets folder, which lives until exit.
+    /// The loader in use: the one given to SetInstance, else the current engine's (given to
+    /// it, or its own default over the source tree's assets folder then the build's generated
+    /// assets folder); a process-wide default outside engines.
     static Resources& Instance();
-    /// Makes `resources` the shared loader (not owned; it must outlive its use as the instance);
-    /// nullptr restores the default.
+    /// Makes `resources` the loader of every engine of the process (not owned; it must outlive
+    /// its use as the instance); nullptr restores the default.
     static void SetInstance(Resources* resources);
 
     /// Appends a root, searched after every existing one. An empty path is logged and ignored.

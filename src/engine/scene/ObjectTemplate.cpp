@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "engine/core/CurrentService.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
@@ -10,9 +11,27 @@
 namespace engine {
 namespace {
 
+// The templates read through one resources loader. Each engine has its own; one that finds a
+// different loader in use than the one it was filled from starts again, so templates never
+// outlive the roots they were read from.
+struct TemplateCache {
+    const Resources* source = nullptr;
+    std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> templates;
+};
+
 std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> cache;
-    return cache;
+    TemplateCache& cache = CurrentService<TemplateCache>(
+        nullptr, [] { return std::make_unique<TemplateCache>(); },
+        []() -> TemplateCache& {
+            static TemplateCache outsideEngines;
+            return outsideEngines;
+        });
+    const Resources* source = &Resources::Instance();
+    if (cache.source != source) {
+        cache.templates.clear();
+        cache.source = source;
+    }
+    return cache.templates;
 }
 
 }  // namespace

@@ -14,12 +14,14 @@ class Transform;
 
 class ObjectTemplate {
   public:
-    /// Loads the template at a resource path ("Popups/Popup_Shop") once; later calls share it.
+    /// Loads the template at a resource path ("Popups/Popup_Shop") once for the running engine
+    /// and the resources loader in use; later calls share it.
     /// A missing or faulty file logs one line naming the file and object and gives nullptr.
     [[nodiscard]] static std::shared_ptr<const ObjectTemplate> Load(std::string_view path);
     /// Parses a template from text; `file` names it in messages. Throws FileError.
     [[nodiscard]] static std::shared_ptr<const ObjectTemplate> Parse(std::string_view text,
                                                                      std::string file);
+    /// Forgets the templates read so far (a test that rewrites a template file).
     static void ClearCache();
 
     /// Builds a new instance under `parent` (nullptr: a root of the active scene), its local

@@ -65,7 +65,5 @@ void AdvertOverlay::SetShown(bool shown) {
     }
     _shown = shown;
     null_safe::Show(screen, shown);
-    if (engine::Mixer* mixer = engine::Mixer::Installed()) {
-        mixer->SetPaused(shown);
-    }
+    engine::Mixer::Instance().SetPaused(shown);
 }

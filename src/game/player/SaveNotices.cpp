@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
+#include "engine/core/CurrentService.h"
 #include "engine/text/StringFormat.h"
 #include "game/data/DataTable.h"
 
@@ -42,22 +44,34 @@ std::string SaveNotice::Text(const DataTable* tables) const {
     return engine::Format(text, file);
 }
 
+std::deque<SaveNotice>& SaveNotices::Queue() {
+    using Notices = std::deque<SaveNotice>;
+    return engine::CurrentService<Notices>(
+        nullptr, [] { return std::make_unique<Notices>(); },
+        []() -> Notices& {
+            static Notices outsideEngines;
+            return outsideEngines;
+        });
+}
+
 void SaveNotices::Add(std::string_view key, std::string file) {
     SaveNotice notice{std::string(key), std::move(file)};
-    if (std::find(_waiting.begin(), _waiting.end(), notice) == _waiting.end()) {
-        _waiting.push_back(std::move(notice));
+    std::deque<SaveNotice>& waiting = Queue();
+    if (std::find(waiting.begin(), waiting.end(), notice) == waiting.end()) {
+        waiting.push_back(std::move(notice));
     }
 }
 
 std::optional<SaveNotice> SaveNotices::Take() {
-    if (_waiting.empty()) {
+    std::deque<SaveNotice>& waiting = Queue();
+    if (waiting.empty()) {
         return std::nullopt;
     }
-    SaveNotice notice = std::move(_waiting.front());
-    _waiting.pop_front();
+    SaveNotice notice = std::move(waiting.front());
+    waiting.pop_front();
     return notice;
 }
 
 void SaveNotices::Clear() {
-    _waiting.clear();
+    Queue().clear();
 }

@@ -1,5 +1,7 @@
 // What the player must be told about their saves (a write that failed, a damaged record, a save
-// from a newer version), queued by the player records and shown by the game's popups.
+// from a newer version), queued by the player records and shown by the game's popups. The queue
+// belongs to the running engine (a process-wide one outside engines), so notices never carry
+// over into the next game.
 #pragma once
 
 #include <deque>
@@ -40,10 +42,10 @@ class SaveNotices {
     /// The oldest waiting notice, removed from the queue; nullopt when none waits.
     [[nodiscard]] static std::optional<SaveNotice> Take();
     /// True when a notice waits.
-    [[nodiscard]] static bool Waiting() { return !_waiting.empty(); }
+    [[nodiscard]] static bool Waiting() { return !Queue().empty(); }
     /// Forgets every waiting notice.
     static void Clear();
 
   private:
-    static inline std::deque<SaveNotice> _waiting;
+    [[nodiscard]] static std::deque<SaveNotice>& Queue();
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/anim/ColorTarget.h"
 #include "engine/resources/Resources.h"
@@ -28,10 +29,7 @@ class Tint : public Component, public ColorTarget {
 
 class AnimTest : public EngineTest {
   protected:
-    AnimTest() { Resources::SetInstance(&resources); }
-    ~AnimTest() override { Resources::SetInstance(nullptr); }
-
-    Resources resources{{kAnimFixtures}};
+    Resources& resources = Give<Resources>(std::vector<std::filesystem::path>{kAnimFixtures});
 };
 
 }  // namespace engine::test

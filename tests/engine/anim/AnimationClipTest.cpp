@@ -214,7 +214,7 @@ TEST_F(AnimationClipLoadTest, AChangedFileIsReadAgainOnceTheLoaderForgetsIt) {
     ASSERT_NE(after, nullptr);
     EXPECT_FLOAT_EQ(after->Length(), 2.0f);
     EXPECT_FLOAT_EQ(before->Length(), 1.0f);  // handed-out clips stay as they were
-    Resources::SetInstance(&resources);
+    Resources::SetInstance(nullptr);          // the fixture's again
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "WavFile.h"
 #include "engine/audio/ScopedMixer.h"
@@ -26,13 +28,11 @@ class AudioSourceTest : public test::EngineTest {
     AudioSourceTest() {
         _root.Write("Sound/long.wav", test::MakeSilence(kRate, kRate));       // 1 s
         _root.Write("Sound/short.wav", test::MakeSilence(kRate, kRate / 2));  // 0.5 s
-        Resources::SetInstance(&_resources);
         longClip = _resources.LoadAudioClip("Sound/long");
         shortClip = _resources.LoadAudioClip("Sound/short");
     }
     ~AudioSourceTest() override {
-        engine.reset();  // players stop their voices while this mixer is still installed
-        Resources::SetInstance(nullptr);
+        engine.reset();  // the game ends while its asset folder is still there
     }
 
     AudioSource* Source(std::shared_ptr<const AudioClip> clip = nullptr) {
@@ -40,15 +40,15 @@ class AudioSourceTest : public test::EngineTest {
         source->SetClip(clip != nullptr ? std::move(clip) : longClip);
         return source;
     }
-    HeadlessMixer& mixer() { return _mixer.Get(); }
+    HeadlessMixer& mixer() { return _mixer; }
 
     std::shared_ptr<const AudioClip> longClip;
     std::shared_ptr<const AudioClip> shortClip;
 
   private:
-    ScopedMixer _mixer;
+    HeadlessMixer& _mixer = Give<Mixer, HeadlessMixer>();
     engine::testing::TempAssetRoot _root;
-    Resources _resources{{_root.Path()}};
+    Resources& _resources = Give<Resources>(std::vector<std::filesystem::path>{_root.Path()});
 };
 
 TEST_F(AudioSourceTest, AClipEndsAfterItsLength) {

@@ -130,6 +130,17 @@ TEST(ResourcesInstanceTest, DefaultUsesSourceThenBuildAssetsAndCanBeReplaced) {
     EXPECT_EQ(Resources::Instance().Roots(), defaults);
 }
 
+TEST(ResourcesInstanceTest, DestroyingTheInstalledLoaderUninstallsIt) {
+    const std::vector<fs::path> defaults{MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR};
+    ScopedLogCapture log;
+    {
+        Resources shortLived({kFixtures / "first"});
+        Resources::SetInstance(&shortLived);
+    }
+    EXPECT_TRUE(log.Contains("destroyed while installed")) << log.Text();
+    EXPECT_EQ(Resources::Instance().Roots(), defaults);
+}
+
 TEST_F(ResourcesFixtureTest, MissingResourceLogsThePathAndEveryRoot) {
     ScopedLogCapture log;
     EXPECT_EQ(_resources.LoadText("CSV/NoSuchTable"), nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,17 +41,10 @@ MB_REGISTER_COMPONENT(SceneProbe, [](ComponentFields<SceneProbe>& f) {
 
 class SceneLoaderTest : public test::EngineTest {
   protected:
-    SceneLoaderTest() {
-        RegisterSceneProbeComponent();
-        Resources::SetInstance(&resources);
-    }
-    ~SceneLoaderTest() override {
-        engine.reset();
-        Resources::SetInstance(nullptr);
-        ObjectTemplate::ClearCache();
-    }
+    SceneLoaderTest() { RegisterSceneProbeComponent(); }
 
-    Resources resources{{std::filesystem::path(MB_TEST_FIXTURES_DIR) / "engine/scene/fixtures"}};
+    Resources& resources = Give<Resources>(std::vector<std::filesystem::path>{
+        std::filesystem::path(MB_TEST_FIXTURES_DIR) / "engine/scene/fixtures"});
 };
 
 TEST_F(SceneLoaderTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {

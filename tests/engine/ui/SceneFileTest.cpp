@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/resources/Resources.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -20,20 +21,14 @@ namespace {
 
 class SceneFileTest : public UiTest {
   protected:
-    SceneFileTest() { Resources::SetInstance(&resources); }
-    ~SceneFileTest() override {
-        engine.reset();
-        Resources::SetInstance(nullptr);
-        ObjectTemplate::ClearCache();
-    }
-
     template <class T>
     T* Find(const char* path) {
         SceneObject* object = InputDriver::FindByPath(path);
         return object != nullptr ? object->GetComponent<T>() : nullptr;
     }
 
-    Resources resources{{std::filesystem::path(MB_TEST_FIXTURES_DIR) / "engine/ui/fixtures"}};
+    Resources& resources = Give<Resources>(std::vector<std::filesystem::path>{
+        std::filesystem::path(MB_TEST_FIXTURES_DIR) / "engine/ui/fixtures"});
 };
 
 TEST_F(SceneFileTest, WidgetsLoadWithTheirFieldsAndWork) {

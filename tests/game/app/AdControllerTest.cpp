@@ -1,12 +1,13 @@
 // Rewarded and interstitial adverts through the local provider: finished, skipped, failed and
 // not ready, the exact log lines, one answer per request, and the interstitial's reload.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AdvertServiceLocal.h"
-#include "engine/platform/SettingsScope.h"
+#include "engine/platform/Settings.h"
 #include "game/app/InterstitialAdController.h"
 #include "game/app/RewardedAdController.h"
 #include "support/EngineTest.h"
@@ -31,17 +32,16 @@ bool HasLine(const ScopedLogCapture& log, const std::string& text) {
 
 class AdControllerTest : public engine::test::EngineTest {
   protected:
-    AdControllerTest() { engine::AdvertService::SetInstance(&ads); }
-    ~AdControllerTest() override { engine::AdvertService::SetInstance(nullptr); }
-
     RewardedAdController* Rewarded() {
         auto* controller = Make("RewardedAd")->AddComponent<RewardedAdController>();
         Frames(1);  // Start initialises the service
         return controller;
     }
 
-    engine::SettingsScope settings;
-    engine::AdvertServiceLocal ads;
+    engine::Settings& settings{
+        engine->Services().Give<engine::Settings>(std::make_unique<engine::Settings>())};
+    engine::AdvertServiceLocal& ads{engine->Services().Give<engine::AdvertService>(
+        std::make_unique<engine::AdvertServiceLocal>())};
     std::vector<bool> answers;
     engine::Action<bool> record = [this](bool watched) {
         EXPECT_FALSE(ads.GetOverlay().visible) << "answered before the advert closed";

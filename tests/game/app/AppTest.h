@@ -1,31 +1,22 @@
-// A fixture that boots the game's intro scene headless, as the program does: an empty data
-// folder, an in-memory preferences store, the headless mixer, music tracks written for the test,
-// the game's assets, and popup templates of the test's own popup class for the back-key cases.
+// The whole-game fixture with music tracks written for the test and popup templates of the
+// test's own popup class (for the back-key cases) searched before the game's assets.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/app/InputDriver.h"
-#include "engine/audio/ScopedMixer.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/ScopedPrefs.h"
-#include "engine/platform/TempFolder.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TempAssetRoot.h"
-#include "engine/scene/ObjectTemplate.h"
-#include "engine/scene/SceneLoader.h"
+#include "game/GameTest.h"
 #include "game/app/SceneController.h"
 #include "game/app/SoundController.h"
 #include "game/ui/PopupBase.h"
-#include "support/EngineTest.h"
 
 namespace app_test {
 
@@ -56,44 +47,33 @@ class ShellTestPopup : public PopupBase {
     }
 };
 
-class AppTest : public engine::test::EngineTest {
+/// The sound folder the app fixture writes its music tracks into, made before the fixture's
+/// engine so that its resources can search it first.
+class TestSounds {
+  protected:
+    engine::testing::TempAssetRoot sounds;
+};
+
+class AppTest : protected TestSounds, public game_test::GameTest {
   protected:
     static constexpr const char* kTracks[] = {"Intro", "World", "Phase1", "Phase2", "Phase3"};
 
-    AppTest() {
-        EXPECT_TRUE(engine::DataFolder::Use(folder.Path()));
+    AppTest()
+        : game_test::GameTest(
+              {sounds.Path(), std::filesystem::path(MB_TEST_FIXTURES_DIR) / "game/app/fixtures"}) {
         for (const char* track : kTracks) {
-            _sounds.Write(std::string("Sound/Bgm/") + track + ".wav",
-                          engine::test::MakeSilence(800, 800 * 4));
+            sounds.Write(std::string("Sound/Bgm/") + track + ".wav",
+                         engine::test::MakeSilence(800, 800 * 4));
         }
-        _sounds.Write("Sound/Effect/UI/ButtonClick.wav", engine::test::MakeSilence(800, 800));
-        engine::Resources::SetInstance(&resources);
-        engine::ObjectTemplate::ClearCache();
+        sounds.Write("Sound/Effect/UI/ButtonClick.wav", engine::test::MakeSilence(800, 800));
         RegisterShellTestPopupComponent();
         ShellTestPopup::journal = &journal;
     }
     ~AppTest() override {
-        engine.reset();  // players stop their voices while this mixer is still installed
+        engine.reset();  // the popups go while the journal is still theirs to write
         ShellTestPopup::journal = nullptr;
-        engine::ObjectTemplate::ClearCache();
-        engine::Resources::SetInstance(nullptr);
     }
 
-    /// Loads the intro scene: the start-up runs as it does in the program.
-    void Boot() { ASSERT_NE(engine::SceneLoader::LoadNow("IntroScene"), nullptr); }
-    /// Runs frames until `done` holds; the frames run, or -1 after `limit` frames.
-    int RunUntil(const std::function<bool()>& done, int limit = 600) {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (done()) {
-                return frame;
-            }
-            Frames(1);
-        }
-        return done() ? limit : -1;
-    }
-    [[nodiscard]] bool SceneOpen(const std::string& name) const {
-        return engine->ActiveScene().Name() == name;
-    }
     /// Taps the enter button and runs until the world scene has opened.
     void Enter() {
         ASSERT_TRUE(driver.TapOn("UICanvas/EnterButton"));
@@ -103,25 +83,12 @@ class AppTest : public engine::test::EngineTest {
     [[nodiscard]] static SoundController& Sound() { return *SoundController::Instance(); }
     /// Puts a resource in front of the game's own (`relative` with its extension).
     void Override(const std::string& relative, const std::string& bytes) {
-        _sounds.Write(relative, bytes);
+        sounds.Write(relative, bytes);
         resources.ClearCache();
     }
     [[nodiscard]] SoundController::Clip Track(const char* name) {
         return resources.LoadAudioClip(std::string("Sound/Bgm/") + name);
     }
-
-    engine::testing::TempFolder folder;
-    engine::ScopedPrefs prefs;
-    engine::ScopedMixer mixer;
-
-  private:
-    engine::testing::TempAssetRoot _sounds;
-
-  protected:
-    engine::Resources resources{{_sounds.Path(),
-                                 std::filesystem::path(MB_TEST_FIXTURES_DIR) / "game/app/fixtures",
-                                 MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR}};
-    engine::InputDriver driver{*engine};
 };
 
 }  // namespace app_test

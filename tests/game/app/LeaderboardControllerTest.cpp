@@ -1,9 +1,11 @@
 // LeaderboardController over the local board: the board is shown after a successful sign-in
 // only, at once when already signed in, with the cleared stage reported.
+#include <memory>
+
 #include "game/app/LeaderboardController.h"
 
 #include "engine/platform/LeaderboardServiceLocal.h"
-#include "engine/platform/SettingsScope.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/TempFolder.h"
 #include "support/EngineTest.h"
 
@@ -14,19 +16,17 @@ constexpr const char* kBoard = "CgkIq8mB4f0XEAIQAQ";
 class LeaderboardControllerTest : public engine::test::EngineTest {
   protected:
     LeaderboardControllerTest() {
-        settings.Values().Set("leaderboard_id", kBoard);
-        engine::LeaderboardService::SetInstance(&board);
+        settings.Set("leaderboard_id", kBoard);
         LeaderboardController::clearedStage = [this] { return clearedStage; };
         controller = Make("Leaderboard")->AddComponent<LeaderboardController>();
     }
-    ~LeaderboardControllerTest() override {
-        LeaderboardController::clearedStage = nullptr;
-        engine::LeaderboardService::SetInstance(nullptr);
-    }
+    ~LeaderboardControllerTest() override { LeaderboardController::clearedStage = nullptr; }
 
     engine::testing::TempFolder folder;
-    engine::SettingsScope settings;
-    engine::LeaderboardServiceLocal board{folder / "leaderboard.json"};
+    engine::Settings& settings{
+        engine->Services().Give<engine::Settings>(std::make_unique<engine::Settings>())};
+    engine::LeaderboardServiceLocal& board{engine->Services().Give<engine::LeaderboardService>(
+        std::make_unique<engine::LeaderboardServiceLocal>(folder / "leaderboard.json"))};
     int clearedStage = 17;
     LeaderboardController* controller = nullptr;
 };

@@ -1,5 +1,7 @@
 // SendPush: the one-minute reminder always, the 20:05 one only while 20:05 is still ahead, and
 // nothing scheduled earlier left behind.
+#include <memory>
+
 #include "game/app/NotificationController.h"
 
 #include "engine/core/Clock.h"
@@ -13,10 +15,9 @@ using engine::Clock;
 
 class NotificationControllerTest : public engine::test::EngineTest {
   protected:
-    NotificationControllerTest() { engine::NotificationService::SetInstance(&notifications); }
-    ~NotificationControllerTest() override { engine::NotificationService::SetInstance(nullptr); }
-
-    engine::NotificationServiceLocal notifications;
+    engine::NotificationServiceLocal& notifications{
+        engine->Services().Give<engine::NotificationService>(
+            std::make_unique<engine::NotificationServiceLocal>())};
     NotificationController* controller =
         Make("Notifications")->AddComponent<NotificationController>();
 };

@@ -1,5 +1,7 @@
 // PushMessageController over the local push provider: ready or not, the token noted but never
 // written, and messages appended as the diagnostic line.
+#include <memory>
+
 #include "game/app/PushMessageController.h"
 
 #include "engine/core/Log.h"
@@ -12,14 +14,12 @@ using engine::ScopedLogCapture;
 
 class PushMessageControllerTest : public engine::test::EngineTest {
   protected:
-    PushMessageControllerTest() { engine::PushService::SetInstance(&push); }
-    ~PushMessageControllerTest() override { engine::PushService::SetInstance(nullptr); }
-
     PushMessageController* MakeController() {
         return Make("PushMessage")->AddComponent<PushMessageController>();
     }
 
-    engine::PushServiceLocal push;
+    engine::PushServiceLocal& push{
+        engine->Services().Give<engine::PushService>(std::make_unique<engine::PushServiceLocal>())};
 };
 
 TEST_F(PushMessageControllerTest, WhenReadyTheAppIsKeptAndTheTokenNotedButNeverWritten) {

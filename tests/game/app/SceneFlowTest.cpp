@@ -70,7 +70,7 @@ TEST_F(SceneFlowTest, StartUpLoadsTheTablesBeforeTheSavesAndKeepsTheControllers)
     }
     for (const char* key :
          {"STAGE_CLEAR", "BMG_Volume", "Effect_Mute", "Contrast", "Saturation", "GraphicMode"}) {
-        EXPECT_TRUE(prefs.Store().HasKey(key)) << key;
+        EXPECT_TRUE(prefs.HasKey(key)) << key;
     }
     for (const char* name : {"TableController", "MainController", "PopupCanvas", "SaveData",
                              "SceneController", "SoundController"}) {
@@ -202,12 +202,12 @@ TEST_F(SceneFlowTest, PictureSettingsGradeTheCameraAndFollowItIntoTheNextScene) 
     EXPECT_FLOAT_EQ(world->Contrast(), -40.0f);
     EXPECT_FLOAT_EQ(world->Saturation(), 100.0f);
     EXPECT_EQ(world->ColorFilter(), (engine::Color{0.9f, 0.9f, 0.9f, 1}));
-    EXPECT_EQ(prefs.Store().GetInt("GraphicMode"), 1);
-    EXPECT_EQ(prefs.Store().GetFloat("Contrast"), 1.0f) << "kept only by ContrastSave";
+    EXPECT_EQ(prefs.GetInt("GraphicMode"), 1);
+    EXPECT_EQ(prefs.GetFloat("Contrast"), 1.0f) << "kept only by ContrastSave";
     scenes.ContrastSave();
     scenes.SaturationSave();
-    EXPECT_EQ(prefs.Store().GetFloat("Contrast"), 0.0f);
-    EXPECT_EQ(prefs.Store().GetFloat("Saturation"), 1.0f);
+    EXPECT_EQ(prefs.GetFloat("Contrast"), 0.0f);
+    EXPECT_EQ(prefs.GetFloat("Saturation"), 1.0f);
 
     ToBattle(1);
     Frames(1);
@@ -229,14 +229,14 @@ TEST_F(SceneFlowTest, PictureSettingsBeforeAnyCameraIsGradedChangeNothing) {
     EXPECT_FLOAT_EQ(scenes.contrast, 1.0f);
     EXPECT_FLOAT_EQ(scenes.saturation, 0.5f);
     EXPECT_TRUE(scenes.graphicBaseMode);
-    EXPECT_EQ(prefs.Store().GetInt("GraphicMode"), 0);
+    EXPECT_EQ(prefs.GetInt("GraphicMode"), 0);
     EXPECT_FLOAT_EQ(MainCamera()->Contrast(), 0.0f);
 }
 
 TEST_F(SceneFlowTest, StoredPictureSettingsApplyToTheFirstSceneMovedTo) {
-    prefs.Store().SetFloat("Contrast", 2);
-    prefs.Store().SetFloat("Saturation", 0);
-    prefs.Store().SetInt("GraphicMode", 1);
+    prefs.SetFloat("Contrast", 2);
+    prefs.SetFloat("Saturation", 0);
+    prefs.SetInt("GraphicMode", 1);
     Boot();
     Enter();
     Frames(1);

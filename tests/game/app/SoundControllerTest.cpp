@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/audio/ScopedMixer.h"
+#include "engine/audio/HeadlessMixer.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
-#include "engine/platform/ScopedPrefs.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TempAssetRoot.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -35,12 +36,9 @@ class SoundControllerTest : public engine::test::EngineTest {
         }
         _root.Write("Sound/Effect/UI/ButtonClick.wav", engine::test::MakeSilence(kRate, kRate));
         _root.Write(kShot + ".wav", engine::test::MakeSilence(kRate, kRate / 2));  // 0.5 s
-        engine::Resources::SetInstance(&_resources);
     }
     ~SoundControllerTest() override {
-        engine.reset();  // players stop their voices while this mixer is still installed
-        engine::Resources::SetInstance(nullptr);
-        engine::ObjectTemplate::ClearCache();
+        engine.reset();  // the game ends while its asset folder is still there
     }
 
     // A controller laid out as in the intro scene, started once its fields are set.
@@ -72,29 +70,30 @@ class SoundControllerTest : public engine::test::EngineTest {
         }
         return players;
     }
-    engine::HeadlessMixer& mixer() { return _mixer.Get(); }
+    engine::HeadlessMixer& mixer() { return _mixer; }
 
-    engine::ScopedPrefs prefs;
+    engine::PrefsStore& prefs = Give<engine::PrefsStore>();
 
   private:
-    engine::ScopedMixer _mixer;
+    engine::HeadlessMixer& _mixer = Give<engine::Mixer, engine::HeadlessMixer>();
     engine::testing::TempAssetRoot _root;
-    engine::Resources _resources{{_root.Path(), MB_SOURCE_ASSETS_DIR}};
+    engine::Resources& _resources = Give<engine::Resources>(
+        std::vector<std::filesystem::path>{_root.Path(), MB_SOURCE_ASSETS_DIR});
 };
 
 TEST_F(SoundControllerTest, AFreshStartStoresTheDefaultsAndAStoredOneAppliesToThePlayers) {
     SoundController* fresh = Start();
-    EXPECT_EQ(prefs.Store().GetFloat("BMG_Volume", -1), 1.0f);
-    EXPECT_EQ(prefs.Store().GetInt("BGM_Mute", -1), 0);
-    EXPECT_EQ(prefs.Store().GetFloat("Effect_Volume", -1), 1.0f);
-    EXPECT_EQ(prefs.Store().GetInt("Effect_Mute", -1), 0);
+    EXPECT_EQ(prefs.GetFloat("BMG_Volume", -1), 1.0f);
+    EXPECT_EQ(prefs.GetInt("BGM_Mute", -1), 0);
+    EXPECT_EQ(prefs.GetFloat("Effect_Volume", -1), 1.0f);
+    EXPECT_EQ(prefs.GetInt("Effect_Mute", -1), 0);
     EXPECT_FALSE(fresh->bgm->Mute());
 
     SceneObject::Destroy(&fresh->GetObject());
     Frames(1);
-    prefs.Store().SetFloat("BMG_Volume", 0.25f);
-    prefs.Store().SetInt("BGM_Mute", 1);
-    prefs.Store().SetFloat("Effect_Volume", 0.5f);
+    prefs.SetFloat("BMG_Volume", 0.25f);
+    prefs.SetInt("BGM_Mute", 1);
+    prefs.SetFloat("Effect_Volume", 0.5f);
     SoundController* stored = Start();
     EXPECT_FLOAT_EQ(stored->bgmVolume, 0.25f);
     EXPECT_FLOAT_EQ(stored->bgm->Volume(), 0.25f);
@@ -110,17 +109,17 @@ TEST_F(SoundControllerTest, VolumesApplyAtOnceButAreStoredOnlyBySavingWhileMutes
     sound->VolumeChange(false, 0.6f);
     EXPECT_FLOAT_EQ(sound->bgm->Volume(), 0.3f);
     EXPECT_FLOAT_EQ(sound->effect->Volume(), 0.6f);
-    EXPECT_EQ(prefs.Store().GetFloat("BMG_Volume"), 1.0f);
+    EXPECT_EQ(prefs.GetFloat("BMG_Volume"), 1.0f);
 
     sound->MuteChange(false, true);
     EXPECT_TRUE(sound->effect->Mute());
     EXPECT_TRUE(sound->effectMute);
-    EXPECT_EQ(prefs.Store().GetInt("Effect_Mute"), 1);
+    EXPECT_EQ(prefs.GetInt("Effect_Mute"), 1);
     EXPECT_FALSE(sound->bgm->Mute());
 
     sound->VolumeSave();
-    EXPECT_EQ(prefs.Store().GetFloat("BMG_Volume"), 0.3f);
-    EXPECT_EQ(prefs.Store().GetFloat("Effect_Volume"), 0.6f);
+    EXPECT_EQ(prefs.GetFloat("BMG_Volume"), 0.3f);
+    EXPECT_EQ(prefs.GetFloat("Effect_Volume"), 0.6f);
 }
 
 TEST_F(SoundControllerTest, TwoCallsWithinTheDelayStartOnlyTheSecondTrackADelayAfterIt) {

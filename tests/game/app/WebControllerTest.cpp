@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/HttpsTestSupport.h"
 #include "engine/platform/OpenSslCli.h"
-#include "engine/platform/SettingsScope.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/TestHttpsServer.h"
 #include "support/EngineTest.h"
 
@@ -45,7 +46,7 @@ class WebControllerTest : public engine::test::EngineTest {
     }
 
     void Configure(const std::string& url, const std::string& key = kKeyText) {
-        engine::Settings& values = settings.Values();
+        engine::Settings& values = settings;
         values.Set("server_url", url);
         values.Set("server_key", key);
         values.Set("user_key", kUserKey);
@@ -86,7 +87,8 @@ class WebControllerTest : public engine::test::EngineTest {
     std::optional<TestHttpsServer::Answer> answer = TestHttpsServer::Answer{200, ""};
     TestHttpsServer server{engine::testing::TrustedPki().server,
                            [this](const TestHttpsServer::Request&) { return answer; }};
-    engine::SettingsScope settings;
+    engine::Settings& settings{
+        engine->Services().Give<engine::Settings>(std::make_unique<engine::Settings>())};
 };
 
 TEST_F(WebControllerTest, LoginSendsTheEncryptedRequestAndReadsTheAnswer) {
@@ -170,7 +172,7 @@ TEST_F(WebControllerTest, AnAbsentBodyIsSentAsADot) {
 TEST_F(WebControllerTest, WithoutItsSettingsTheLoginSendsNothing) {
     for (const char* missing : {"server_url", "server_key", "user_key"}) {
         Configure(server.Url());
-        settings.Values().Set(missing, "");
+        settings.Set(missing, "");
         WebController* controller = MakeController();
         ScopedLogCapture log;
         controller->WebRequest_Login();

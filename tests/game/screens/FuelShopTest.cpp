@@ -39,8 +39,7 @@ TEST_F(FuelShopTest, ThirtyFuelForAHundredGems) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gems);
-        engine.reset();
-        engine = std::make_unique<engine::Engine>();
+        Restart();
         engine::InputDriver tapper{*engine};
         BootWith([&](BaseData& wallet) {
             wallet.curGem = c.gems;

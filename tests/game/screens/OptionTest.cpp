@@ -25,7 +25,7 @@ const std::string kRows = "PopupCanvas/Popup_Option/Panel/Rows/";
 class OptionTest : public ScreensTest {
   protected:
     // A player who has seen the guide once: the world does not open it by itself.
-    OptionTest() { prefs.Store().SetInt("Tutorial", 1); }
+    OptionTest() { prefs.SetInt("Tutorial", 1); }
 
     Popup_Option* OpenOptions() {
         auto* popup = Open<Popup_Option>(E_POPUP::Option);
@@ -93,9 +93,9 @@ TEST_F(OptionTest, GameTimeStopsWhileOpenAndRunsAgainHoweverItCloses) {
 }
 
 TEST_F(OptionTest, TheWidgetsShowTheSettingsWhenOpened) {
-    prefs.Store().SetFloat("Contrast", 1.5f);
-    prefs.Store().SetFloat("Saturation", 0.2f);
-    prefs.Store().SetInt("GraphicMode", 1);
+    prefs.SetFloat("Contrast", 1.5f);
+    prefs.SetFloat("Saturation", 0.2f);
+    prefs.SetInt("GraphicMode", 1);
     EnterWorld([] {
         SoundController::Instance()->VolumeChange(true, 0.3f);
         SoundController::Instance()->VolumeChange(false, 0.6f);
@@ -213,7 +213,7 @@ TEST_F(OptionTest, TheGraphicModeTogglesDimThePictureAndBack) {
     ASSERT_TRUE(Tap(kRows + "Mode/toggleMode2"));
     EXPECT_FALSE(SceneController::Instance()->graphicBaseMode);
     EXPECT_EQ(WorldCamera()->ColorFilter(), (engine::Color{0.9f, 0.9f, 0.9f, 1}));
-    EXPECT_EQ(prefs.Store().GetInt("GraphicMode"), 1);
+    EXPECT_EQ(prefs.GetInt("GraphicMode"), 1);
     ASSERT_TRUE(Tap(kRows + "Mode/toggleMode1"));
     EXPECT_TRUE(SceneController::Instance()->graphicBaseMode);
     EXPECT_EQ(WorldCamera()->ColorFilter(), (engine::Color{1, 1, 1, 1}));

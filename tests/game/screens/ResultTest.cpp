@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,6 @@ constexpr const char* kStars[] = {"Context/star/star_1_empty/star",
 
 class ResultTest : public BattleTest {
   protected:
-    ResultTest() { engine::AdvertService::SetInstance(&ads); }
-    ~ResultTest() override { engine::AdvertService::SetInstance(nullptr); }
-
     static DataTable& Table() { return *TableController::instance->dataTable; }
     static StageData& Stage0() { return *Table().dic_StageData.find(0); }
     static BaseData& Base() { return *SaveData::baseData; }
@@ -155,7 +153,8 @@ class ResultTest : public BattleTest {
         return held;
     }
 
-    engine::AdvertServiceLocal ads;
+    engine::AdvertServiceLocal& ads{engine->Services().Give<engine::AdvertService>(
+        std::make_unique<engine::AdvertServiceLocal>())};
     std::int64_t piecesBefore = 0;
     std::int64_t goldBefore = 0;
     int gemBefore = 0;

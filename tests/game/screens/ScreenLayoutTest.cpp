@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,6 @@ struct ScreenSize {
 
 class ScreenLayoutTest : public ScreensTest, public ::testing::WithParamInterface<ScreenSize> {
   public:
-    ScreenLayoutTest() { engine::LeaderboardService::SetInstance(&board); }
     /// The screen the test looks at, as a window of that size gives it to the game.
     void UseScreenSize() {
         const ScreenSize size = GetParam();
@@ -58,8 +58,6 @@ class ScreenLayoutTest : public ScreensTest, public ::testing::WithParamInterfac
             camera->SetPixelSize(size.width, size.height);
         }
     }
-    ~ScreenLayoutTest() override { engine::LeaderboardService::SetInstance(nullptr); }
-
     /// Closes every open popup, top first, and lets the closing run out.
     void CloseAll() {
         if (LeaderboardBoard::Shown()) {
@@ -100,7 +98,8 @@ class ScreenLayoutTest : public ScreensTest, public ::testing::WithParamInterfac
         }
     }
     bool TapOn(const std::string& path) { return Tap(path); }
-    engine::LeaderboardServiceLocal board{folder.Path() / "leaderboard.json"};
+    engine::LeaderboardServiceLocal& board{engine->Services().Give<engine::LeaderboardService>(
+        std::make_unique<engine::LeaderboardServiceLocal>(folder.Path() / "leaderboard.json"))};
     void Wait(int frames) { Frames(frames); }
 };
 

@@ -34,10 +34,6 @@ bool ScreensTest::Tap(const std::string& path) {
     return true;
 }
 
-bool ScreensTest::SceneOpen(const std::string& name) const {
-    return engine->ActiveScene().Name() == name;
-}
-
 bool ScreensTest::ActiveAt(const std::string& path) {
     engine::SceneObject* object = engine::InputDriver::FindByPath(path);
     return object != nullptr && object->ActiveInHierarchy();

@@ -9,14 +9,6 @@
 #include <string>
 
 #include "engine/app/InputDriver.h"
-#include "engine/audio/ScopedMixer.h"
-#include "engine/core/Clock.h"
-#include "engine/core/FakeClock.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/ScopedPrefs.h"
-#include "engine/platform/TempFolder.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/ObjectTemplate.h"
 #include "game/GameTest.h"
 #include "game/ui/E_POPUP.h"
 #include "game/ui/PopupController.h"
@@ -25,6 +17,8 @@ namespace screens_test {
 
 class ScreensTest : public game_test::GameTest {
   protected:
+    using game_test::GameTest::GameTest;
+
     /// Boots, lets `beforeEnter` change the new player's saves, taps the enter button and runs
     /// until the world scene has opened and its loading cover is gone.
     void EnterWorld(const std::function<void()>& beforeEnter = {});
@@ -40,8 +34,6 @@ class ScreensTest : public game_test::GameTest {
         return popup;
     }
 
-    /// True when the active scene is `name`.
-    [[nodiscard]] bool SceneOpen(const std::string& name) const;
     /// True when the object at `path` exists and is active in the hierarchy.
     [[nodiscard]] static bool ActiveAt(const std::string& path);
 };

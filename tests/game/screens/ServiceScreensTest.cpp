@@ -2,6 +2,7 @@
 // run, what it blocks and pauses, its skip button) and the leaderboard's board.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,9 +29,6 @@ const std::string kTrophy = "PopupCanvas/WorldUI/SubUI/LeaderboardButton";
 
 class ServiceScreensTest : public ShopFixture {
   protected:
-    ServiceScreensTest() { engine::LeaderboardService::SetInstance(&board); }
-    ~ServiceScreensTest() override { engine::LeaderboardService::SetInstance(nullptr); }
-
     // Enters the world and closes the first-run guide and the daily gift.
     void EnterPlainWorld() {
         EnterWorld();
@@ -43,11 +41,10 @@ class ServiceScreensTest : public ShopFixture {
         ASSERT_FALSE(PopupController::instance->IsPopupOpen());
     }
 
-    [[nodiscard]] static bool SoundPaused() {
-        return engine::Mixer::Installed() != nullptr && engine::Mixer::Installed()->Paused();
-    }
+    [[nodiscard]] bool SoundPaused() const { return mixer.Paused(); }
 
-    engine::LeaderboardServiceLocal board{folder.Path() / "leaderboard.json"};
+    engine::LeaderboardServiceLocal& board{engine->Services().Give<engine::LeaderboardService>(
+        std::make_unique<engine::LeaderboardServiceLocal>(folder.Path() / "leaderboard.json"))};
 };
 
 TEST_F(ServiceScreensTest, TheFirstAdvertOfTheRunPlaysOverAPausedGameAndPays) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ScreensTest.h"
@@ -18,9 +19,6 @@ namespace screens_test {
 
 class ShopFixture : public ScreensTest {
   protected:
-    ShopFixture() { engine::AdvertService::SetInstance(&ads); }
-    ~ShopFixture() override { engine::AdvertService::SetInstance(nullptr); }
-
     /// Boots the game, then lets `change` set up the new player's wallet.
     void BootWith(const std::function<void(BaseData&)>& change = {}) {
         Boot();
@@ -76,7 +74,8 @@ class ShopFixture : public ScreensTest {
     /// Runs past the end of an open warning.
     void WaitOutWarning() { Frames(200); }
 
-    engine::AdvertServiceLocal ads;
+    engine::AdvertServiceLocal& ads{engine->Services().Give<engine::AdvertService>(
+        std::make_unique<engine::AdvertServiceLocal>())};
 };
 
 }  // namespace screens_test

@@ -173,8 +173,7 @@ TEST_F(ShopTest, ABoughtSlotStaysSoldOutAfterARestartUntilMidnight) {
     DismissReward();
 
     // The app closes and starts again later the same day.
-    engine.reset();
-    engine = std::make_unique<engine::Engine>();
+    Restart();
     clock.Set(Clock::FromDate(2024, 5, 4, 23, 59, 0));
     Boot();
     ASSERT_NE(OpenShop(), nullptr);
@@ -269,8 +268,7 @@ TEST_F(ShopTest, GoldPacksCostTheirGems) {
     } cases[] = {{49, false}, {50, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gems);
-        engine.reset();
-        engine = std::make_unique<engine::Engine>();
+        Restart();
         engine::InputDriver tapper{*engine};
         BootWith([&](BaseData& wallet) { wallet.curGem = c.gems; });
         const std::int64_t gold = SaveData::baseData->curGold;

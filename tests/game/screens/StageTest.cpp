@@ -14,6 +14,7 @@
 #include "engine/platform/TempFolder.h"
 #include "engine/resources/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
@@ -78,11 +79,10 @@ class StageTest : public ScreensTest {
             R"({"name": "Popup_FuelShop", "components": [)"
             R"({"type": "LayoutRect", "anchorMin": [0, 0], "anchorMax": [1, 1]},)"
             R"({"type": "StageTestShopStandIn"}]})");
-        engine::Resources::SetInstance(&_resources);
+        resources.AddRoot(_extra.Path());  // after the game's own
     }
     ~StageTest() override {
-        engine.reset();  // the scene goes while its resources are still installed
-        engine::Resources::SetInstance(&resources);
+        engine.reset();  // the scene goes while its stand-in's folder is still there
     }
 
     /// Enters the world with deck 0 holding `tanks` owned kinds and `fuel` fuel, then opens the
@@ -152,7 +152,6 @@ class StageTest : public ScreensTest {
 
   private:
     engine::testing::TempFolder _extra;
-    engine::Resources _resources{{MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR, _extra.Path()}};
 };
 
 // ---- starting the battle --------------------------------------------------------------------

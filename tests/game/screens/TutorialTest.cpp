@@ -18,7 +18,7 @@ const std::string kPanel = "PopupCanvas/Popup_Tutorial/Panel/";
 class TutorialTest : public ScreensTest {
   protected:
     // A player who has seen the guide once: the world does not open it by itself.
-    TutorialTest() { prefs.Store().SetInt("Tutorial", 1); }
+    TutorialTest() { prefs.SetInt("Tutorial", 1); }
 
     Popup_Tutorial* OpenGuide() {
         auto* popup = Open<Popup_Tutorial>(E_POPUP::Tutorial);

@@ -78,20 +78,14 @@ constexpr const char* kUI = "PopupCanvas/WorldUI/";
 
 class WorldMapTest : public ScreensTest {
   protected:
-    explicit WorldMapTest(std::vector<std::filesystem::path> extra = {}) {
+    explicit WorldMapTest(std::vector<std::filesystem::path> extra = {})
+        : ScreensTest(WithFixtures(std::move(extra))) {
         RegisterWorldTestPopupComponent();
-        std::vector<std::filesystem::path> roots = std::move(extra);
-        roots.push_back(kFixtures);
-        roots.push_back(MB_SOURCE_ASSETS_DIR);
-        roots.push_back(MB_BUILD_ASSETS_DIR);
-        _resources = std::make_unique<engine::Resources>(roots);
-        engine::Resources::SetInstance(_resources.get());
         WorldTestPopup::journal = &journal;
     }
     ~WorldMapTest() override {
         engine.reset();
         WorldTestPopup::journal = nullptr;
-        engine::Resources::SetInstance(nullptr);
     }
 
     /// Enters the world as a returning player with no gift due, after `setup`.
@@ -138,7 +132,12 @@ class WorldMapTest : public ScreensTest {
     }
 
   private:
-    std::unique_ptr<engine::Resources> _resources;
+    /// `extra`, then the world map fixtures.
+    static std::vector<std::filesystem::path> WithFixtures(
+        std::vector<std::filesystem::path> extra) {
+        extra.push_back(kFixtures);
+        return extra;
+    }
 };
 
 struct ButtonLook {

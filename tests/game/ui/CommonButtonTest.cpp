@@ -102,7 +102,7 @@ TEST_F(CommonButtonTest, WithoutTheGreySpriteTheButtonStillWorks) {
     EXPECT_EQ(clicks, 1);
     button->SetOnOff(true, true);
     EXPECT_EQ(button->GetImage()->GetSprite(), blue);
-    engine::Resources::SetInstance(&resources);
+    engine::Resources::SetInstance(nullptr);  // the fixture's again
 }
 
 TEST_F(CommonButtonTest, SizeFromTheCallerOrTheSprite) {

@@ -19,14 +19,8 @@ namespace {
 class CommonTabGroupTest : public engine::test::EngineTest {
   protected:
     CommonTabGroupTest() {
-        engine::Resources::SetInstance(&resources);
-        engine::ObjectTemplate::ClearCache();
         group = Make("Tabs");
         group->AddComponent<engine::LayoutRect>();
-    }
-    ~CommonTabGroupTest() override {
-        engine::ObjectTemplate::ClearCache();
-        engine::Resources::SetInstance(nullptr);
     }
     [[nodiscard]] engine::SceneObject& Tab(std::size_t i) const {
         return group->GetTransform().GetChild(i)->GetObject();
@@ -39,7 +33,8 @@ class CommonTabGroupTest : public engine::test::EngineTest {
             ->GetText();
     }
 
-    engine::Resources resources{{std::filesystem::path(MB_TEST_FIXTURES_DIR) / "game/ui/fixtures"}};
+    engine::Resources& resources = Give<engine::Resources>(std::vector<std::filesystem::path>{
+        std::filesystem::path(MB_TEST_FIXTURES_DIR) / "game/ui/fixtures"});
     engine::SceneObject* group = nullptr;
 };
 

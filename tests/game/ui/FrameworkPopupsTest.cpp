@@ -11,9 +11,8 @@
 #include "engine/app/InputDriver.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AppQuit.h"
-#include "engine/platform/ScopedPrefs.h"
 #include "engine/platform/ServiceProcess.h"
-#include "engine/platform/SettingsScope.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/TempFolder.h"
 #include "engine/ui/Text.h"
 #include "game/data/TableController.h"
@@ -27,7 +26,7 @@
 namespace popup_test {
 namespace {
 
-class FrameworkPopupsTest : public engine::test::EngineTest {
+class FrameworkPopupsTest : public PopupTest {
   protected:
     FrameworkPopupsTest() {
         auto* tables = Make("TableController")->AddComponent<TableController>();
@@ -49,10 +48,8 @@ class FrameworkPopupsTest : public engine::test::EngineTest {
         return object->ActiveSelf();
     }
 
-    engine::ScopedPrefs prefs;  // the click sound's controller reads its settings here
     DataTable table;
     PopupScene scene{*engine};
-    engine::InputDriver driver{*engine};
 };
 
 class Popup_CommonTest : public FrameworkPopupsTest {
@@ -173,15 +170,15 @@ class Popup_NoticeTest : public FrameworkPopupsTest {
                    : std::string();
     }
 
-    engine::testing::TempFolder folder;
-    engine::SettingsScope settings;
+    engine::Settings& settings{
+        engine->Services().Give<engine::Settings>(std::make_unique<engine::Settings>())};
 
   private:
     std::string _oldPath;
 };
 
 TEST_F(Popup_NoticeTest, TheNoticePageOpensAndTheCloseButtonRemovesIt) {
-    settings.Values().Set("notice_url", "https://example.com/notice");
+    settings.Set("notice_url", "https://example.com/notice");
     Popup_Notice* notice = Open();
     ASSERT_NE(notice, nullptr);
     engine::SceneObject* view = notice->WebViewObject();

@@ -19,7 +19,7 @@ MB_REGISTER_COMPONENT(TestPopup, [](engine::ComponentFields<TestPopup>& f) {
 
 namespace {
 
-class PopupControllerTest : public engine::test::EngineTest {
+class PopupControllerTest : public PopupTest {
   protected:
     PopupControllerTest() {
         RegisterTestPopupComponent();
@@ -167,7 +167,6 @@ TEST_F(PopupControllerTest, TheBlockLayerTakesThePointerFromWhatLiesUnder) {
     int clicks = 0;
     auto* under = engine::SceneObject::Find("btn_Under")->GetComponent<engine::Button>();
     under->onClick.Connect(*under, [&clicks] { ++clicks; });
-    engine::InputDriver driver(*engine);
     const engine::Vec2 at = *engine::InputDriver::ScreenCentreOf("UICanvas/btn_Under");
 
     // The block alone (the popup's panel is elsewhere) must stop the tap.

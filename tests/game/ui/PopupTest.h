@@ -1,18 +1,19 @@
 // Test support for popups: a scene with a popup canvas (block layer included) and an interface
-// canvas under it, popup templates from the fixtures before the game's own, and a popup class
-// that records what is done to it.
+// canvas under it, popup templates from the fixtures before the game's own, a popup class that
+// records what is done to it, and the whole-game fixture over those templates.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameTest.h"
 #include "game/ui/PopupBase.h"
 #include "game/ui/PopupController.h"
 
@@ -57,14 +58,21 @@ class TestPopup : public PopupBase {
     bool _isInit = false;
 };
 
+/// The popup fixtures' folder of templates and scenes.
+inline std::filesystem::path PopupFixtures() {
+    return std::filesystem::path(MB_TEST_FIXTURES_DIR) / "game/ui/fixtures";
+}
+
 /// The scene "PopupScene" loaded into `engine`, its PopupController initialised as at start-up.
+/// An engine that has no resources of its own yet is given the fixtures' before the game's.
 class PopupScene {
   public:
-    explicit PopupScene(engine::Engine& engine)
-        : resources({std::filesystem::path(MB_TEST_FIXTURES_DIR) / "game/ui/fixtures",
-                     MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR}) {
-        engine::Resources::SetInstance(&resources);
-        engine::ObjectTemplate::ClearCache();
+    explicit PopupScene(engine::Engine& engine) {
+        if (!engine.Services().Given<engine::Resources>()) {
+            engine.Services().Give<engine::Resources>(
+                std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{
+                    PopupFixtures(), MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR}));
+        }
         engine::UiSystem::Of(engine).SetSortingLayers({"BgCanvas", "TankCanvas", "DamageTextCanvas",
                                                        "UICanvas", "TankDragCanvas",
                                                        "PopupCanvas"});
@@ -75,18 +83,20 @@ class PopupScene {
             controller->Init();
         }
     }
-    ~PopupScene() {
-        engine::ObjectTemplate::ClearCache();
-        engine::Resources::SetInstance(nullptr);
-    }
     PopupScene(const PopupScene&) = delete;
     PopupScene& operator=(const PopupScene&) = delete;
 
     [[nodiscard]] engine::SceneObject* Block() const { return controller->Block(); }
     [[nodiscard]] bool BlockActive() const { return Block()->ActiveSelf(); }
 
-    engine::Resources resources;
     PopupController* controller = nullptr;
+};
+
+/// The whole-game fixture over the popup fixtures' templates, not booted: the test's
+/// PopupScene stands in for the game's scenes.
+class PopupTest : public game_test::GameTest {
+  protected:
+    PopupTest() : game_test::GameTest({PopupFixtures()}) {}
 };
 
 }  // namespace popup_test

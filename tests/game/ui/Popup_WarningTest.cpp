@@ -11,7 +11,7 @@
 namespace popup_test {
 namespace {
 
-class Popup_WarningTest : public engine::test::EngineTest {
+class Popup_WarningTest : public PopupTest {
   protected:
     /// A warning handed out and opened as the game's callers do.
     Popup_Warning* Warning() {

@@ -3,13 +3,14 @@
 // over the headless mixer.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/audio/ScopedMixer.h"
+#include "engine/audio/HeadlessMixer.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/ScopedPrefs.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TempAssetRoot.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -31,13 +32,10 @@ class WidgetTest : public engine::test::UiTest {
                         {"name": "common_button_darkgray_square", "x": 4, "y": 0, "w": 4,
                          "h": 4, "pivotX": 0.5, "pivotY": 0.5}]})");
         _root.Write("Sound/Effect/UI/ButtonClick.wav", engine::test::MakeSilence(800, 800));
-        engine::Resources::SetInstance(&resources);
         StartSound();
     }
     ~WidgetTest() override {
-        engine.reset();  // players stop their voices while this mixer is still installed
-        engine::Resources::SetInstance(nullptr);
-        engine::ObjectTemplate::ClearCache();
+        engine.reset();  // the game ends while its asset folder is still there
     }
 
     /// The sound controller as the intro scene lays it out, with the click as its only effect.
@@ -52,17 +50,18 @@ class WidgetTest : public engine::test::UiTest {
         holder->SetActive(true);
     }
     /// Voices the mixer plays now (the click is the only sound these tests make).
-    [[nodiscard]] std::size_t Voices() { return _mixer.Get().VoiceCount(); }
+    [[nodiscard]] std::size_t Voices() { return _mixer.VoiceCount(); }
 
-    engine::ScopedPrefs prefs;
+    engine::PrefsStore& prefs = Give<engine::PrefsStore>();
     SoundController* sound = nullptr;
 
   private:
-    engine::ScopedMixer _mixer;
+    engine::HeadlessMixer& _mixer = Give<engine::Mixer, engine::HeadlessMixer>();
     engine::testing::TempAssetRoot _root;
 
   protected:
-    engine::Resources resources{{_root.Path(), MB_SOURCE_ASSETS_DIR}};
+    engine::Resources& resources = Give<engine::Resources>(
+        std::vector<std::filesystem::path>{_root.Path(), MB_SOURCE_ASSETS_DIR});
 };
 
 }  // namespace widget_test

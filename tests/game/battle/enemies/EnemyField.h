@@ -7,12 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/ScopedPrefs.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TempAssetRoot.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -44,7 +45,6 @@ inline constexpr int kRunner = 3;  // ground, Hp 100, speed 2
 class EnemyField : public engine::test::EngineTest {
   protected:
     EnemyField() {
-        engine::Resources::SetInstance(&resources);
         AddMonster(kSlime, "Slime", 100, 20, 1.0f, false);
         AddMonster(kBat, "Bat", 50, 5, 1.0f, true);
         AddMonster(kRunner, "Runner", 100, 10, 2.0f, false);
@@ -90,8 +90,6 @@ class EnemyField : public engine::test::EngineTest {
         GameController::fixedSeed.reset();
         SaveData::invenData.reset();
         CustomUtils::Utils::transCanvas = {};
-        engine::ObjectTemplate::ClearCache();
-        engine::Resources::SetInstance(nullptr);
     }
 
     void Frames(int count) { engine::test::EngineTest::Frames(count, kFieldStep); }
@@ -189,9 +187,10 @@ class EnemyField : public engine::test::EngineTest {
         return showing;
     }
 
-    engine::ScopedPrefs prefs;
+    engine::PrefsStore& prefs = Give<engine::PrefsStore>();
     engine::testing::TempAssetRoot scratch;
-    engine::Resources resources{{scratch.Path(), MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR}};
+    engine::Resources& resources = Give<engine::Resources>(std::vector<std::filesystem::path>{
+        scratch.Path(), MB_SOURCE_ASSETS_DIR, MB_BUILD_ASSETS_DIR});
     DataTable table;
     std::vector<std::unique_ptr<TankInfo>> records;
     SceneObject* parents = nullptr;
