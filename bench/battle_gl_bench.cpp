@@ -37,7 +37,7 @@ bool SaveScreenshots(engine::Renderer& renderer, engine::UiSystem& ui, engine::U
                      const std::filesystem::path& folder) {
     const engine::ColorGradingSettings grading =
         engine::ColorGradingSettings::FromCamera(engine::Camera::Main());
-    for (const auto [width, height] : {std::pair{kWidth, kHeight}, std::pair{540, 960}}) {
+    for (const auto& [width, height] : {std::pair{kWidth, kHeight}, std::pair{540, 960}}) {
         engine::DrawList list;
         walker.Draw(ui, list, width, height);
         const std::string name =
