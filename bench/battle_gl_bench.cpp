@@ -2,12 +2,15 @@
 // planned, drawn with OpenGL ES 2 into a 1080 x 1920 offscreen surface (SDL's offscreen driver,
 // an EGL pbuffer; on a machine without a GPU that is Mesa's software renderer, llvmpipe) and
 // waited for with glFinish, frame after frame. The game's own update between frames is not
-// timed. `fps` is frames drawn per second of wall time; `batches` and `textures` are the last
+// timed. `fps` is frames drawn per second of wall time; `cpu_ms` is the CPU time the whole
+// process (the software renderer's threads included) spent per frame drawn, a figure a loaded
+// machine disturbs less than the wall clock; `batches` and `textures` are the last
 // frame's (textures counting the plain colour, as BattleDrawBench does); the label names the GL
 // renderer, so a figure taken on a GPU is not mistaken for one taken in software. MB_GL_FRAMES sets
 // the number of frames drawn (300 unless set).
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -48,6 +51,16 @@ bool SaveScreenshots(engine::Renderer& renderer, engine::UiSystem& ui, engine::U
         }
     }
     return true;
+}
+
+// CPU time of the whole process, every thread, in seconds.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 int Frames() {
@@ -100,13 +113,16 @@ void BM_WorstCaseBattleGl(benchmark::State& state) {
     }
     drawFrame();  // uploads every texture and sets the texts' glyphs before timing starts
     std::chrono::steady_clock::duration drawing{};
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         battle.Frame();  // every frame is a new one: units moved, shots fired
         worst_case::Sustain();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         drawFrame();
+        cpu += ProcessCpuSeconds() - cpuStart;
         drawing += std::chrono::steady_clock::now() - start;
     }
     if (glGetError() != GL_NO_ERROR) {
@@ -116,6 +132,7 @@ void BM_WorstCaseBattleGl(benchmark::State& state) {
     state.SetLabel(RendererName());
     const double seconds = std::chrono::duration<double>(drawing).count();
     state.counters["fps"] = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+    state.counters["cpu_ms"] = 1000.0 * cpu / static_cast<double>(state.iterations());
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["batches"] = stats.batches;
     state.counters["textures"] = static_cast<double>(list.Textures().size());  // plain colour too
