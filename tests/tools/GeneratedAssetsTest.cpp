@@ -4,6 +4,7 @@
 // load through the game's loader and their sprites do not overlap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <string>
@@ -103,6 +104,70 @@ TEST_F(GeneratedAssetsTest, EveryGeneratedAtlasLoadsAndItsSpritesDoNotOverlap) {
         }
     }
     EXPECT_GE(atlases, 5);
+}
+
+// Drawing a sprite only inside its outline must change no pixel: every texel with any alpha,
+// with the one-texel reach of bilinear filtering round it, lies inside.
+TEST_F(GeneratedAssetsTest, EverySpritesOutlineHoldsAllItsVisibleTexels) {
+    const auto inside = [](const std::vector<engine::Vec2>& outline, engine::Vec2 p) {
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const engine::Vec2 a = outline[i];
+            const engine::Vec2 b = outline[(i + 1) % outline.size()];
+            if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < -1e-6f) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int outlined = 0;
+    for (const auto& entry : fs::directory_iterator(kBuildAssets / "Atlases")) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        const auto atlas = resources->LoadAtlas(entry.path().stem().string());
+        ASSERT_NE(atlas, nullptr) << entry.path();
+        const engine::Texture& texture = *atlas->GetTexture();
+        ASSERT_TRUE(texture.HasPixels());
+        for (const std::string& name : atlas->SpriteNames()) {
+            const auto sprite = atlas->GetSprite(name);
+            const std::vector<engine::Vec2>& outline = sprite->Outline();
+            if (outline.empty()) {
+                continue;
+            }
+            ++outlined;
+            const engine::PixelRect& r = sprite->Rect();
+            const auto w = static_cast<float>(r.width);
+            const auto h = static_cast<float>(r.height);
+            int outside = 0;
+            for (int y = 0; y < r.height; ++y) {
+                for (int x = 0; x < r.width; ++x) {
+                    const std::size_t at = (static_cast<std::size_t>(r.y + y) *
+                                                static_cast<std::size_t>(texture.Width()) +
+                                            static_cast<std::size_t>(r.x + x)) *
+                                               4 +
+                                           3;
+                    if (texture.Pixels()[at] == 0) {
+                        continue;
+                    }
+                    const float cx = static_cast<float>(x) + 0.5f;
+                    const float cy = h - static_cast<float>(y) - 0.5f;
+                    for (const float dx : {-1.0f, 1.0f}) {
+                        for (const float dy : {-1.0f, 1.0f}) {
+                            const engine::Vec2 reach{std::clamp((cx + dx) / w, 0.0f, 1.0f),
+                                                     std::clamp((cy + dy) / h, 0.0f, 1.0f)};
+                            outside += inside(outline, reach) ? 0 : 1;
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(outside, 0) << entry.path().stem().string() << " " << name;
+        }
+    }
+    EXPECT_GT(outlined, 0) << "no sprite has an outline";
+    const auto ui = resources->LoadAtlas("CommonUIAtlas");
+    ASSERT_NE(ui, nullptr);
+    EXPECT_FALSE(ui->GetSprite("common_range")->Outline().empty())
+        << "the round range, drawn large over the battle, leaves its corners undrawn";
 }
 
 TEST_F(GeneratedAssetsTest, EveryTankKindHasItsPicturesBulletPieceIconAndSounds) {

@@ -25,6 +25,34 @@ int NextPowerOfTwo(int v) {
     return p;
 }
 
+// Keeps the part of convex `polygon` where a*x + b*y <= c.
+std::vector<Vec2> ClipBelow(const std::vector<Vec2>& polygon, float a, float b, float c) {
+    std::vector<Vec2> kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vec2 p = polygon[i];
+        const Vec2 q = polygon[(i + 1) % polygon.size()];
+        const float dp = a * p.x + b * p.y - c;
+        const float dq = a * q.x + b * q.y - c;
+        if (dp <= 0) {
+            kept.push_back(p);
+        }
+        if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
+            kept.push_back(p + (q - p) * (dp / (dp - dq)));
+        }
+    }
+    return kept;
+}
+
+float PolygonArea(const std::vector<Vec2>& polygon) {
+    float twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vec2 p = polygon[i];
+        const Vec2 q = polygon[(i + 1) % polygon.size()];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return 0.5f * twice;
+}
+
 bool ShelfPack(const std::vector<std::pair<int, int>>& sizes, const std::vector<std::size_t>& order,
                int gap, int width, std::vector<Placement>& placements, int& usedHeight) {
     int x = 0;
@@ -110,6 +138,54 @@ bool AtlasBuilder::Pack(const std::vector<std::pair<int, int>>& sizes, int gap, 
     return false;
 }
 
+std::vector<Vec2> AtlasBuilder::Outline(const Image& image) {
+    // Bounds of the texels' centres, in texels with y upward, along the axes and diagonals.
+    const int w = image.Width();
+    const int h = image.Height();
+    float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+    float lowSum = 1e9f, highSum = -1e9f, lowDiff = 1e9f, highDiff = -1e9f;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!(image.At(x, y).a > 0)) {
+                continue;
+            }
+            const float cx = static_cast<float>(x) + 0.5f;
+            const float cy = static_cast<float>(h - y) - 0.5f;
+            lowX = std::min(lowX, cx);
+            highX = std::max(highX, cx);
+            lowY = std::min(lowY, cy);
+            highY = std::max(highY, cy);
+            lowSum = std::min(lowSum, cx + cy);
+            highSum = std::max(highSum, cx + cy);
+            lowDiff = std::min(lowDiff, cx - cy);
+            highDiff = std::max(highDiff, cx - cy);
+        }
+    }
+    if (highX < lowX) {
+        return {};
+    }
+    // A sample point sees texels less than one texel away on each axis; a little more keeps
+    // rounding in the rasteriser from mattering.
+    constexpr float kReach = 1.25f;
+    const auto fw = static_cast<float>(w);
+    const auto fh = static_cast<float>(h);
+    std::vector<Vec2> outline{{std::max(lowX - kReach, 0.0f), std::max(lowY - kReach, 0.0f)},
+                              {std::min(highX + kReach, fw), std::max(lowY - kReach, 0.0f)},
+                              {std::min(highX + kReach, fw), std::min(highY + kReach, fh)},
+                              {std::max(lowX - kReach, 0.0f), std::min(highY + kReach, fh)}};
+    outline = ClipBelow(outline, 1, 1, highSum + 2 * kReach);
+    outline = ClipBelow(outline, -1, -1, -(lowSum - 2 * kReach));
+    outline = ClipBelow(outline, 1, -1, highDiff + 2 * kReach);
+    outline = ClipBelow(outline, -1, 1, -(lowDiff - 2 * kReach));
+    if (outline.size() < 3 || PolygonArea(outline) > 0.9f * fw * fh) {
+        return {};
+    }
+    for (Vec2& p : outline) {
+        p = {p.x / fw, p.y / fh};
+    }
+    return outline;
+}
+
 bool AtlasBuilder::Write(OutputFolder& out) const {
     std::vector<std::pair<int, int>> sizes;
     sizes.reserve(_entries.size());
@@ -156,6 +232,18 @@ bool AtlasBuilder::Write(OutputFolder& out) const {
         }
         if (top > 0) {
             sprite["opaqueTop"] = top;
+        }
+        if (const std::vector<Vec2> outline = Outline(e.image); !outline.empty()) {
+            nlohmann::json points = nlohmann::json::array();
+            for (const Vec2 point : outline) {
+                // Rounded outward to 1/1024, so the file stays short and the outline whole.
+                const auto outward = [](float v) {
+                    const float scaled = v * 1024.0f;
+                    return (v < 0.5f ? std::floor(scaled) : std::ceil(scaled)) / 1024.0f;
+                };
+                points.push_back({outward(point.x), outward(point.y)});
+            }
+            sprite["outline"] = std::move(points);
         }
         sprites.push_back(std::move(sprite));
     }

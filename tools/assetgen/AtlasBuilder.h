@@ -1,6 +1,7 @@
 // Collects named sprites and writes them as one atlas: "Atlases/<Name>.png" and the sprite
 // list "Atlases/<Name>.json" ({"image", "sprites": [{name, x, y, w, h, pivotX, pivotY}]}, and
-// "opaqueTop" when the picture's top rows are clear).
+// "opaqueTop" when the picture's top rows are clear, "outline" when its clear corners are worth
+// leaving undrawn).
 #pragma once
 
 #include <string>
@@ -33,6 +34,12 @@ class AtlasBuilder {
     /// Packs rectangles of the given sizes in rows, tallest first, with `gap` pixels around each,
     /// into a power-of-two picture no wider than `maxSide`. Fills `placements` (one per size, in
     /// input order) and the picture size; false when they do not fit in maxSide x maxSide.
+    /// The convex outline (at most eight points, anticlockwise, in the picture's unit square with
+    /// (0, 0) at its bottom-left) outside which drawing the picture with bilinear filtering
+    /// changes no pixel: every texel with any alpha, grown by the filter's one-texel reach.
+    /// Empty when it would save less than a tenth of the rectangle, or the picture is clear.
+    [[nodiscard]] static std::vector<Vec2> Outline(const Image& image);
+
     static bool Pack(const std::vector<std::pair<int, int>>& sizes, int gap, int maxSide,
                      std::vector<Placement>& placements, int& width, int& height);
 

@@ -77,10 +77,12 @@ std::uint32_t DrawList::TextureIndex(const std::shared_ptr<const Texture>& textu
     return it->second;
 }
 
-DrawItem& DrawList::BeginItem(int layer, const std::shared_ptr<const Texture>& texture) {
+DrawItem& DrawList::BeginItem(int layer, const std::shared_ptr<const Texture>& texture,
+                              const Vertex& colour) {
     DrawItem& item = _items.emplace_back();
     item.layer = layer;
     item.texture = TextureIndex(texture);
+    item.opaque = colour.a == 255 && (texture == nullptr || texture->Opaque());
     item.clip = _clipStack.empty() ? 0 : _clipStack.back();
     item.firstVertex = static_cast<std::uint32_t>(_vertices.size());
     item.firstIndex = static_cast<std::uint32_t>(_indices.size());
@@ -88,8 +90,8 @@ DrawItem& DrawList::BeginItem(int layer, const std::shared_ptr<const Texture>& t
 }
 
 void DrawList::AddQuad(const Quad& quad, const std::shared_ptr<const Texture>& texture) {
-    DrawItem& item = BeginItem(quad.layer, texture);
     const Vertex colour = ColourVertex(quad.color);
+    DrawItem& item = BeginItem(quad.layer, texture, colour);
     const TextureUv& uv = quad.uv;
     // Corner order bottom-left, bottom-right, top-right, top-left; v0 is the top edge.
     const float us[4] = {uv.u0, uv.u1, uv.u1, uv.u0};
@@ -129,8 +131,8 @@ void DrawList::AddFilledQuad(const Quad& quad, const std::shared_ptr<const Textu
     if (shape.count < 3) {
         return;
     }
-    DrawItem& item = BeginItem(quad.layer, texture);
     const Vertex colour = ColourVertex(quad.color);
+    DrawItem& item = BeginItem(quad.layer, texture, colour);
     for (int i = 0; i < shape.count; ++i) {
         _vertices.push_back(MapPoint(quad, shape.points[static_cast<std::size_t>(i)], colour));
     }
@@ -154,8 +156,8 @@ void DrawList::AddPolygon(const Quad& quad, const std::shared_ptr<const Texture>
                              " points refused (at most " + std::to_string(kMaxPolygonPoints) + ")");
         return;
     }
-    DrawItem& item = BeginItem(quad.layer, texture);
     const Vertex colour = ColourVertex(quad.color);
+    DrawItem& item = BeginItem(quad.layer, texture, colour);
     for (const Vec2 point : unitPoints) {
         _vertices.push_back(MapPoint(quad, point, colour));
     }

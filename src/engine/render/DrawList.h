@@ -81,6 +81,9 @@ struct DrawItem {
     std::uint32_t firstIndex = 0;
     std::uint16_t vertexCount = 0;
     std::uint16_t indexCount = 0;  // indices count from the item's first vertex
+    /// Fully opaque wherever it draws (an opaque texture or none, and an opaque colour): drawing
+    /// it without blending gives the same pixels.
+    bool opaque = false;
 };
 
 class DrawList {
@@ -120,7 +123,8 @@ class DrawList {
   private:
     std::uint32_t TextureIndex(const std::shared_ptr<const Texture>& texture);
     /// Appends an item whose vertices and indices the caller adds next.
-    DrawItem& BeginItem(int layer, const std::shared_ptr<const Texture>& texture);
+    DrawItem& BeginItem(int layer, const std::shared_ptr<const Texture>& texture,
+                        const Vertex& colour);
 
     std::vector<DrawItem> _items;
     std::vector<Vertex> _vertices;

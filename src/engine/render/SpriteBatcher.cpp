@@ -91,7 +91,17 @@ DrawStats SpriteBatcher::Draw(const BatchPlan& plan, const DrawList& list, Textu
     constexpr auto kStride = static_cast<GLsizei>(sizeof(Vertex));
     std::uint32_t clip = 0;
     glDisable(GL_SCISSOR_TEST);
+    bool blending = true;
     for (const Batch& batch : plan.Batches()) {
+        // Opaque batches (a background picture) skip the blend's read of what lies below.
+        if (batch.opaque == blending) {
+            blending = !batch.opaque;
+            if (blending) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+        }
         if (batch.clip != clip) {
             clip = batch.clip < clips.size() ? batch.clip : 0;
             if (clip == 0) {
@@ -119,6 +129,7 @@ DrawStats SpriteBatcher::Draw(const BatchPlan& plan, const DrawList& list, Textu
         stats.triangles += static_cast<int>(batch.indexCount / 3);
     }
     glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
     stats.batches = static_cast<int>(plan.Batches().size());
     stats.vertices = static_cast<int>(vertices.size());
 

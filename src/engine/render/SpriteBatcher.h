@@ -1,5 +1,5 @@
 // The GPU half of the sprite batcher: uploads a batch plan's vertices and indices once a frame
-// and issues one draw call per batch with straight-alpha blending.
+// and issues one draw call per batch with straight-alpha blending (none for opaque batches).
 #pragma once
 
 #include <cstddef>

@@ -291,10 +291,12 @@ void UiDrawSource::DrawImage(const Image& image, const Rect& rect, const TargetM
     }
     quad.color = color;
     std::shared_ptr<const Texture> texture;
+    const std::vector<Vec2>* outline = nullptr;
     if (const auto& sprite = image.GetSprite();
         sprite != nullptr && sprite->GetTexture() != nullptr && sprite->GetTexture()->Width() > 0) {
         texture = sprite->GetTexture();
         quad.uv = sprite->Uv();
+        outline = &sprite->Outline();
     }
     if (image.GetImageType() == ImageType::Filled && image.FillAmount() < 1) {
         const std::vector<Vec2> polygon = image.FillPolygon();
@@ -302,6 +304,9 @@ void UiDrawSource::DrawImage(const Image& image, const Rect& rect, const TargetM
             return;
         }
         pass.list->AddPolygon(quad, texture, polygon);
+    } else if (outline != nullptr && outline->size() >= 3) {
+        // The sprite's clear corners are left undrawn: the same pixels for less fill.
+        pass.list->AddPolygon(quad, texture, *outline);
     } else {
         pass.list->AddQuad(quad, texture);
     }

@@ -173,6 +173,33 @@ std::string ReadPivotField(const Json& entry, const char* key, float& value) {
     return {};
 }
 
+// Reads optional field "outline" of a sprite entry: 3 to 8 [x, y] points within 0..1 (a convex
+// polygon in the sprite's unit square). Returns what is wrong, or empty.
+std::string ReadOutlineField(const Json& entry, std::vector<Vec2>& outline) {
+    outline.clear();
+    const auto found = entry.find("outline");
+    if (found == entry.end()) {
+        return {};
+    }
+    constexpr std::size_t kMaxPoints = 8;
+    if (!found->is_array() || found->size() < 3 || found->size() > kMaxPoints) {
+        return "field \"outline\" must be a list of 3 to 8 points";
+    }
+    for (const Json& point : *found) {
+        if (!point.is_array() || point.size() != 2 || !point[0].is_number() ||
+            !point[1].is_number()) {
+            return "field \"outline\" must hold [x, y] pairs of numbers";
+        }
+        const double x = point[0].get<double>();
+        const double y = point[1].get<double>();
+        if (!(x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0)) {
+            return "field \"outline\" must lie between 0 and 1";
+        }
+        outline.push_back({static_cast<float>(x), static_cast<float>(y)});
+    }
+    return {};
+}
+
 // One sprite entry of an atlas file, checked against the atlas image. Returns what is wrong
 // (naming the sprite), or empty with `sprite` filled.
 std::string ReadAtlasSprite(const Json& entry, std::size_t index,
@@ -230,8 +257,13 @@ std::string ReadAtlasSprite(const Json& entry, std::size_t index,
                    std::to_string(rect.height);
         }
     }
+    std::vector<Vec2> outline;
+    if (std::string problem = ReadOutlineField(entry, outline); !problem.empty()) {
+        return label + ": " + problem;
+    }
     auto made = std::make_shared<Sprite>(name, texture, rect, pivotX, pivotY);
     made->SetOpaqueTop(opaqueTop);
+    made->SetOutline(std::move(outline));
     sprite = std::move(made);
     return {};
 }

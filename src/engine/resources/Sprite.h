@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 #include "engine/resources/Texture.h"
 
@@ -60,6 +63,12 @@ class Sprite {
     [[nodiscard]] int OpaqueTop() const { return _opaqueTop; }
     /// Sets it, kept within the rectangle's height (an atlas entry's "opaqueTop").
     void SetOpaqueTop(int rows);
+    /// A convex outline in the rectangle's unit square ((0, 0) its bottom-left corner, (1, 1)
+    /// its top-right) outside which the picture is clear, with room for filtering: drawing only
+    /// inside it gives the same pixels for less work. Empty when the atlas gives none.
+    [[nodiscard]] const std::vector<Vec2>& Outline() const { return _outline; }
+    /// Sets it (an atlas entry's "outline"; the caller has checked it).
+    void SetOutline(std::vector<Vec2> points) { _outline = std::move(points); }
     /// The size an image shows this sprite at when set to its native size, in pixels.
     [[nodiscard]] PixelSize NativeSize() const { return {_rect.width, _rect.height}; }
     /// The rectangle as texture coordinates of the whole texture (all 0 for an empty texture).
@@ -72,6 +81,7 @@ class Sprite {
     float _pivotX = 0.5f;
     float _pivotY = 0.5f;
     int _opaqueTop = 0;
+    std::vector<Vec2> _outline;
 };
 
 }  // namespace engine

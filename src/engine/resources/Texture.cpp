@@ -1,4 +1,4 @@
-// Texture construction and its size check.
+// Texture construction: its size check and whether it is opaque.
 #include "engine/resources/Texture.h"
 
 #include <algorithm>
@@ -23,6 +23,11 @@ Texture::Texture(std::vector<std::uint8_t> pixels, int width, int height,
     _pixels = std::move(pixels);
     _width = width;
     _height = height;
+    bool opaque = !_pixels.empty();
+    for (std::size_t alpha = 3; opaque && alpha < _pixels.size(); alpha += 4) {
+        opaque = _pixels[alpha] == 255;
+    }
+    _opaque = opaque;
 }
 
 Texture::Texture(int width, int height, std::filesystem::path file)

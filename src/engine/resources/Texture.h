@@ -55,6 +55,9 @@ class Texture {
     [[nodiscard]] bool HasPixels() const { return !Pixels().empty(); }
     /// Frees the CPU copy of the pixels (the GPU holds them now); the size stays.
     void ReleasePixels() const;
+    /// True when every pixel is fully opaque (alpha 255), so drawing it needs no blending. Known
+    /// from the pixels given at construction; false for a texture that only knows its size.
+    [[nodiscard]] bool Opaque() const { return _opaque; }
     /// The image file the pixels were decoded from.
     [[nodiscard]] const std::filesystem::path& File() const { return _file; }
 
@@ -68,6 +71,7 @@ class Texture {
     mutable std::vector<std::uint8_t> _pixels;
     int _width = 0;
     int _height = 0;
+    bool _opaque = false;
     std::filesystem::path _file;
 };
 

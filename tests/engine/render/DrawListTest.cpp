@@ -1,11 +1,13 @@
-// Draw list building and batch planning on the CPU: texture table, colours, fills, layer order,
-// batch merging and the 16-bit index limit.
+// Draw list building and batch planning on the CPU: texture table, colours, fills, opacity, layer
+// order, batch merging (painter's order kept wherever items overlap) and the 16-bit index limit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -279,6 +281,163 @@ TEST(BatchPlan, SplitsBatchesBeforeSixteenBitIndicesRunOut) {
         highest = std::max(highest, plan.Indices()[i]);
     }
     EXPECT_EQ(highest, 65535u);
+}
+
+TEST(DrawList, ItemsAreOpaqueOnlyWithAnOpaqueTextureAndColour) {
+    const auto opaque = std::make_shared<const Texture>(
+        std::vector<std::uint8_t>{9, 9, 9, 255, 1, 2, 3, 255}, 2, 1, "opaque");
+    const auto holed = std::make_shared<const Texture>(
+        std::vector<std::uint8_t>{9, 9, 9, 255, 1, 2, 3, 254}, 2, 1, "one pixel not quite opaque");
+    const auto sizeOnly = std::make_shared<const Texture>(2, 1, "size only");
+    struct Case {
+        const char* name;
+        std::shared_ptr<const Texture> texture;
+        float alpha;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"opaque texture", opaque, 1, true},
+        {"opaque texture, translucent colour", opaque, 0.99f, false},
+        {"texture with a translucent pixel", holed, 1, false},
+        {"texture known only by its size", sizeOnly, 1, false},
+        {"plain colour", nullptr, 1, true},
+        {"plain translucent colour", nullptr, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        Quad quad = At(0);
+        quad.color.a = c.alpha;
+        list.AddQuad(quad, c.texture);
+        list.AddFilledQuad(quad, c.texture, {QuadFillMethod::Radial360, 0.6f});
+        list.AddPolygon(quad, c.texture, std::vector<Vec2>{{0, 0}, {1, 0}, {1, 1}});
+        for (const DrawItem& item : list.Items()) {
+            EXPECT_EQ(item.opaque, c.opaque) << c.name;
+        }
+    }
+}
+
+// Painter's order matters only where items overlap: apart, a texture's items gather into one
+// batch; overlapping (touching counts), they keep their order.
+struct GatherCase {
+    const char* name;
+    std::vector<std::pair<int, float>> items;  // texture 0..2 and left edge of a 10 x 10 quad
+    std::vector<int> drawn;                    // the items' order in the plan
+    std::size_t batches;
+};
+
+void PrintTo(const GatherCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BatchGathering : public ::testing::TestWithParam<GatherCase> {};
+
+TEST_P(BatchGathering, GathersItemsThatShareNoPixelWithThoseTheyPass) {
+    const std::shared_ptr<const Texture> textures[] = {Tex(), Tex(), Tex()};
+    const GatherCase& c = GetParam();
+    DrawList list;
+    for (const auto& [texture, left] : c.items) {
+        list.AddQuad(At(left), textures[texture]);
+    }
+    BatchPlan plan;
+    plan.Build(list);
+    std::vector<int> drawn;
+    for (std::size_t v = 0; v < plan.Vertices().size(); v += 4) {
+        const float left = plan.Vertices()[v].x;
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            if (c.items[i].second == left) {
+                drawn.push_back(static_cast<int>(i));
+            }
+        }
+    }
+    EXPECT_EQ(drawn, c.drawn);
+    EXPECT_EQ(plan.Batches().size(), c.batches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchGathering,
+    ::testing::Values(
+        GatherCase{"AlternatingApart", {{0, 0}, {1, 20}, {0, 40}, {1, 60}}, {0, 2, 1, 3}, 2},
+        GatherCase{"OverlapsTheOneBetween", {{0, 0}, {1, 25}, {0, 30}}, {0, 1, 2}, 3},
+        GatherCase{"TouchingIsOverlapping", {{0, 0}, {1, 25}, {0, 35}}, {0, 1, 2}, 3},
+        GatherCase{
+            "PassesOnlyWhatItMisses", {{0, 0}, {1, 100}, {2, 200}, {0, 205}}, {0, 1, 2, 3}, 4},
+        GatherCase{"JoinsTheNearestBatchOfItsTexture",
+                   {{0, 0}, {1, 20}, {0, 40}, {2, 60}, {0, 80}},
+                   {0, 2, 4, 1, 3},
+                   3},
+        GatherCase{"AnOverlapOfTwoEarlierItemsIsNoObstacle",
+                   {{0, 0}, {1, 5}, {0, 40}, {1, 60}},
+                   {0, 2, 1, 3},
+                   2}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Random crowded scenes: whatever the plan gathers, every two items that overlap are drawn in the
+// order they were submitted, and every item is drawn exactly once.
+TEST(BatchPlan, KeepsTheOrderOfEveryOverlappingPairInCrowdedScenes) {
+    const std::shared_ptr<const Texture> textures[] = {Tex(), Tex(), Tex(), Tex()};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(0, 400);
+    std::uniform_real_distribution<float> size(2, 60);
+    std::uniform_int_distribution<int> texture(0, 3);
+    for (int scene = 0; scene < 20; ++scene) {
+        DrawList list;
+        struct Placed {
+            float left, bottom, right, top;
+        };
+        std::vector<Placed> placed;
+        std::size_t runs = 0;  // batches without gathering: runs of one texture
+        int previous = -1;
+        for (int i = 0; i < 300; ++i) {
+            Quad quad = Quad::FromRect(place(random), place(random), size(random), size(random));
+            // The item's number rides in its colour, so the plan's vertices name it.
+            quad.color = {static_cast<float>(i % 256) / 255.0f,
+                          static_cast<float>(i / 256) / 255.0f, 0, 1};
+            const int kind = texture(random);
+            runs += kind != previous ? 1 : 0;
+            previous = kind;
+            list.AddQuad(quad, textures[kind]);
+            placed.push_back(
+                {quad.corners[0].x, quad.corners[0].y, quad.corners[2].x, quad.corners[2].y});
+        }
+        BatchPlan plan;
+        plan.Build(list);
+        std::vector<int> position(placed.size(), -1);
+        int drawnCount = 0;
+        for (std::size_t v = 0; v < plan.Vertices().size(); v += 4) {
+            const int item = plan.Vertices()[v].r + 256 * plan.Vertices()[v].g;
+            ASSERT_EQ(position[static_cast<std::size_t>(item)], -1) << "item drawn twice";
+            position[static_cast<std::size_t>(item)] = drawnCount++;
+        }
+        ASSERT_EQ(drawnCount, 300);
+        for (std::size_t a = 0; a < placed.size(); ++a) {
+            for (std::size_t b = a + 1; b < placed.size(); ++b) {
+                const bool overlap =
+                    placed[a].left <= placed[b].right && placed[b].left <= placed[a].right &&
+                    placed[a].bottom <= placed[b].top && placed[b].bottom <= placed[a].top;
+                if (overlap) {
+                    EXPECT_LT(position[a], position[b])
+                        << "scene " << scene << ": items " << a << " and " << b;
+                }
+            }
+        }
+        EXPECT_LT(plan.Batches().size(), runs) << "scene " << scene << ": nothing gathered";
+    }
+}
+
+TEST(BatchPlan, ABatchIsOpaqueOnlyWhenAllItsItemsAre) {
+    const auto opaque =
+        std::make_shared<const Texture>(std::vector<std::uint8_t>{9, 9, 9, 255}, 1, 1, "opaque");
+    DrawList list;
+    list.AddQuad(At(0), opaque);
+    list.AddQuad(At(20), nullptr);
+    Quad faint = At(40);
+    faint.color.a = 0.5f;
+    list.AddQuad(faint, nullptr);
+    BatchPlan plan;
+    plan.Build(list);
+    ASSERT_EQ(plan.Batches().size(), 2u);
+    EXPECT_TRUE(plan.Batches()[0].opaque);
+    EXPECT_FALSE(plan.Batches()[1].opaque) << "an opaque and a translucent plain colour";
 }
 
 }  // namespace

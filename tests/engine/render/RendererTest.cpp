@@ -106,6 +106,39 @@ TEST_F(RendererTest, BlendsByAlphaAndTintsByColour) {
     EXPECT_EQ(tint[2], 255);
 }
 
+// An opaque picture is drawn without blending; what comes after it still blends.
+TEST_F(RendererTest, BlendsAgainAfterAnOpaqueBatch) {
+    DrawList list;
+    list.AddQuad(Quad::FromRect(0, 0, 16, 8), SolidTexture(0, 0, 255));
+    Quad half = Quad::FromRect(8, 0, 8, 8);
+    half.color = {1, 0, 0, 0.5f};
+    list.AddQuad(half, nullptr);
+    const Picture picture = Draw(list, 16, 8);
+    EXPECT_EQ(picture.At(4, 4), (Rgba{0, 0, 255, 255}));
+    const Rgba mixed = picture.At(12, 4);
+    EXPECT_NEAR(mixed[0], 128, 1);
+    EXPECT_NEAR(mixed[2], 128, 1);
+    EXPECT_EQ(mixed[3], 255);
+}
+
+// Items gathered out of submission order where they share no pixel; the overlap shows the
+// item submitted last.
+TEST_F(RendererTest, GatheredItemsLeaveOverlapsInPaintersOrder) {
+    const auto red = SolidTexture(255, 0, 0);
+    const auto green = SolidTexture(0, 255, 0);
+    DrawList list;
+    list.AddQuad(Quad::FromRect(0, 0, 4, 4), red);
+    list.AddQuad(Quad::FromRect(8, 0, 4, 4), green);
+    list.AddQuad(Quad::FromRect(10, 0, 6, 4), red);  // over the green one's right half
+    list.AddQuad(Quad::FromRect(0, 4, 4, 4), green);
+    const Picture picture = Draw(list, 16, 8);
+    EXPECT_EQ(picture.At(2, 2), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(picture.At(9, 2), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(picture.At(11, 2), (Rgba{255, 0, 0, 255})) << "the later red covers the green";
+    EXPECT_EQ(picture.At(2, 6), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(lastStats.drawCalls, 3) << "red | green, green | red";
+}
+
 struct BatchCase {
     const char* name;
     std::vector<int> textures;  // per quad: 0 plain, 1 or 2 a texture

@@ -174,6 +174,33 @@ TEST_F(UiDrawTest, SpritesDrawFromTheirAtlasTextureWithTheirCorner) {
     EXPECT_FLOAT_EQ(topRight.v, 0.0f) << "the top row of the atlas";
 }
 
+TEST_F(UiDrawTest, ASpriteWithAnOutlineDrawsOnlyInsideIt) {
+    auto atlas = std::make_shared<const Texture>(std::vector<std::uint8_t>(64 * 64 * 4, 255), 64,
+                                                 64, "atlas.png");
+    auto sprite = std::make_shared<Sprite>("ring", atlas, PixelRect{0, 0, 32, 32});
+    // A diamond: half the square.
+    sprite->SetOutline({{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}});
+    Canvas* canvas = MakeCanvas("MainCanvas");
+    Image* image = MakeImage("Range", &canvas->GetObject(), {200, 200}, {}, {1, 1, 1, 1});
+    image->SetSprite(sprite);
+
+    auto items = DrawUi();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].area, 0.5f * 200 * 200, 1.0f);
+    ExpectBox(items[0].box, {{440, 860}, {640, 1060}});
+    const Vertex& right = list.Vertices()[1];
+    EXPECT_FLOAT_EQ(right.x, 640);
+    EXPECT_FLOAT_EQ(right.u, 0.5f) << "texture coordinates follow the outline";
+    EXPECT_FLOAT_EQ(right.v, 0.25f);
+
+    image->SetImageType(ImageType::Filled);
+    image->SetFillMethod(FillMethod::Horizontal);
+    image->SetFillAmount(0.5f);
+    items = DrawUi();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].area, 0.5f * 200 * 200, 1.0f) << "a partial fill draws its own shape";
+}
+
 TEST_F(UiDrawTest, FilledImagesDrawOnlyTheirFilledPart) {
     struct Case {
         const char* what;

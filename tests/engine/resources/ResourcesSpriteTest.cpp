@@ -180,7 +180,8 @@ TEST_F(ResourcesAtlasTest, SpritesKeepTheirRectanglesPivotsAndOrder) {
     _root.Write("Atlases/Units.json", R"({"image": "Units.png", "sprites": [
         {"name": "tank_left", "x": 0, "y": 0, "w": 4, "h": 4, "pivotX": 0.25, "pivotY": 0},
         {"name": "bullet_0", "x": 4, "y": 0, "w": 4, "h": 1},
-        {"name": "ghost_1", "x": 5, "y": 2, "w": 3, "h": 2, "pivotY": 1, "opaqueTop": 1}
+        {"name": "ghost_1", "x": 5, "y": 2, "w": 3, "h": 2, "pivotY": 1, "opaqueTop": 1,
+         "outline": [[0, 0], [1, 0], [0.5, 1]]}
     ]})");
     const auto atlas = _resources.LoadAtlas("Units");
     ASSERT_NE(atlas, nullptr);
@@ -216,6 +217,11 @@ TEST_F(ResourcesAtlasTest, SpritesKeepTheirRectanglesPivotsAndOrder) {
         EXPECT_EQ(sprite->OpaqueTop(), e.opaqueTop);
         EXPECT_EQ(sprite->GetTexture(), atlas->GetTexture());
     }
+    EXPECT_TRUE(atlas->GetSprite("tank_left")->Outline().empty());
+    const std::vector<Vec2>& outline = atlas->GetSprite("ghost_1")->Outline();
+    ASSERT_EQ(outline.size(), 3u);
+    EXPECT_FLOAT_EQ(outline[2].x, 0.5f);
+    EXPECT_FLOAT_EQ(outline[2].y, 1.0f);
     EXPECT_EQ(atlas->GetTexture()->File(), _image);
     EXPECT_EQ(atlas->GetTexture()->Width(), 8);
     EXPECT_EQ(atlas->GetTexture()->Height(), 4);
@@ -319,6 +325,15 @@ const AtlasErrorCase kAtlasErrors[] = {
     {"OpaqueTopNotInteger",
      R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "opaqueTop": "2"}]})",
      {"\"tank\"", "\"opaqueTop\"", "integer"}},
+    {"OutlineTooShort",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "outline": [[0, 0], [1, 1]]}]})",
+     {"\"tank\"", "\"outline\"", "3 to 8 points"}},
+    {"OutlinePointNotAPair",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "outline": [[0, 0], [1, 0], [1]]}]})",
+     {"\"tank\"", "\"outline\"", "[x, y] pairs"}},
+    {"OutlineOutsideTheSprite",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "outline": [[0, 0], [1.5, 0], [1, 1]]}]})",
+     {"\"tank\"", "\"outline\"", "between 0 and 1"}},
     {"RectPastRightEdge",
      R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 6, "y": 0, "w": 4, "h": 4}]})",
      {"\"tank\"", "outside", "Units.png", "8 x 4"}},
