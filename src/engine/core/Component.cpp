@@ -25,6 +25,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     _enabled = enabled;
+    RecountUpdating();
     RefreshState();
 }
 
@@ -85,6 +86,15 @@ void Component::RefreshState() {
     } else if (!wanted && _enabledState) {
         _enabledState = false;
         OnDisable();
+    }
+}
+
+void Component::RecountUpdating() {
+    const bool updating =
+        _object != nullptr && _enabled && !_destroyPending && (!_started || _updates);
+    if (updating != _counted) {
+        _counted = updating;
+        _object->AddUpdating(updating ? 1 : -1);
     }
 }
 

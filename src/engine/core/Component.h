@@ -61,7 +61,10 @@ class Component {
     virtual void Start() {}
     /// A class that does not override this is left out of later frames' updates (the base
     /// version notes that there is nothing to run).
-    virtual void Update() { _updates = false; }
+    virtual void Update() {
+        _updates = false;
+        RecountUpdating();
+    }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -75,6 +78,10 @@ class Component {
     void RunStart();
     void RunUpdate() { Update(); }
     void RunDestroy();
+    /// Brings the owner's count of updating components (SceneObject::_updatingBelow) in line
+    /// with this component's flags: enabled, not queued for destruction, and a Start or an
+    /// Update still to run.
+    void RecountUpdating();
 
     SceneObject* _object = nullptr;
     bool _enabled = true;
@@ -84,6 +91,7 @@ class Component {
     bool _updates = true;  // false once the base Update ran: the class has no Update of its own
     bool _destroyPending = false;
     bool _destroyed = false;
+    bool _counted = false;  // included in the updating counts of its object and their ancestors
     std::vector<std::uint64_t> _taskIds;
     Lifetime _lifetime;  // ended by the object before the component is freed
 };

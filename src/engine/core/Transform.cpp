@@ -186,11 +186,18 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const std::size_t at = IndexIn(oldList, _object);
     std::unique_ptr<SceneObject> self = std::move(oldList[at]);
     oldList.erase(oldList.begin() + static_cast<std::ptrdiff_t>(at));
+    const int updating = _object._updatingBelow;
+    if (_parent != nullptr && updating != 0) {
+        _parent->GetObject().AddUpdating(-updating);
+    }
 
     _parent = parent;
     Touch();
     if (parent != nullptr) {
         parent->_children.push_back(std::move(self));
+        if (updating != 0) {
+            parent->GetObject().AddUpdating(updating);
+        }
         if (&parent->GetObject().GetScene() != &_object.GetScene()) {
             _object.SetSceneRecursive(parent->GetObject().GetScene());
         }

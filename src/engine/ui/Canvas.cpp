@@ -222,19 +222,29 @@ void Canvas::Refresh() {
         rect.SetSize(size);
     }
 
+    // Only what differs is set: a set marks everything below as moved, and the world shapes
+    // and draw positions cached under the canvas would be recomputed every frame.
     Transform& t = GetTransform();
     float unit = scale;  // world units per canvas unit
+    Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
+    Quat rotation{};
     if (Camera* camera = RenderCameraOrNull()) {
         unit = scale * camera->WorldUnitsPerPixel();
-        t.SetPosition(camera->ScreenToWorld({screen.x * 0.5f, screen.y * 0.5f, _planeDistance}));
-        t.SetRotation(camera->GetTransform().Rotation());
-    } else {
-        t.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
-        t.SetRotation({});
+        position = camera->ScreenToWorld({screen.x * 0.5f, screen.y * 0.5f, _planeDistance});
+        rotation = camera->GetTransform().Rotation();
+    }
+    if (t.Position() != position) {
+        t.SetPosition(position);
+    }
+    if (t.Rotation() != rotation) {
+        t.SetRotation(rotation);
     }
     const Vec3 parentScale = t.Parent() != nullptr ? t.Parent()->LossyScale() : Vec3::One();
     const auto local = [unit](float parent) { return parent != 0 ? unit / parent : unit; };
-    t.SetLocalScale({local(parentScale.x), local(parentScale.y), local(parentScale.z)});
+    const Vec3 scaleInParent{local(parentScale.x), local(parentScale.y), local(parentScale.z)};
+    if (t.LocalScale() != scaleInParent) {
+        t.SetLocalScale(scaleInParent);
+    }
 }
 
 void Canvas::Awake() {
