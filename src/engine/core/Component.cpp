@@ -1,6 +1,9 @@
 // Component lifecycle bookkeeping and the frame-task shortcuts.
 #include "engine/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +17,13 @@ Component::~Component() {
             scheduler->StopAll(*this);
         }
     }
+}
+
+std::uint32_t Component::ClassIdOf(const Component& component) {
+    // Only the main thread attaches components.
+    static std::unordered_map<std::type_index, std::uint32_t> ids;
+    const auto next = static_cast<std::uint32_t>(ids.size());
+    return ids.try_emplace(std::type_index(typeid(component)), next).first->second;
 }
 
 Transform& Component::GetTransform() const {

@@ -107,6 +107,7 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> componen
     }
     Component* raw = component.get();
     raw->_object = this;
+    raw->_classId = Component::ClassIdOf(*raw);
     _components.push_back(std::move(component));
     ++_componentsVersion;
     raw->RecountUpdating();

@@ -127,7 +127,7 @@ T* SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyed()) {
+        if (auto* typed = ComponentCast<T>(component.get()); typed && !component->IsDestroyed()) {
             return typed;
         }
     }
@@ -138,7 +138,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyed()) {
+        if (auto* typed = ComponentCast<T>(component.get()); typed && !component->IsDestroyed()) {
             found.push_back(typed);
         }
     }
