@@ -25,6 +25,23 @@ class CanvasCameraLink : public Component {
     std::shared_ptr<char> alive = std::make_shared<char>(0);
 };
 
+// The first component of class T on `object` (not queued for destruction) that `accept`
+// takes, or nullptr. These lookups run for every canvas every frame: no list is built.
+template <class T, class Accept>
+T* FirstOn(const SceneObject& object, Accept accept) {
+    for (const auto& component : object.Components()) {
+        if (T* typed = ComponentCast<T>(component.get());
+            typed != nullptr && !component->IsDestroyed() && accept(*typed)) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+bool IsEnabled(const Component& component) {
+    return component.Enabled();
+}
+
 UiSystem* SystemOrNull() {
     return Engine::HasCurrent() ? &UiSystem::Of(Engine::Current()) : nullptr;
 }
@@ -41,10 +58,8 @@ void Canvas::DescribeFields(ComponentFields<Canvas>& fields) {
 
 Canvas* Canvas::Of(const SceneObject& object) {
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
-        for (Canvas* canvas : t->GetObject().GetComponents<Canvas>()) {
-            if (canvas->Enabled()) {
-                return canvas;
-            }
+        if (Canvas* canvas = FirstOn<Canvas>(t->GetObject(), IsEnabled)) {
+            return canvas;
         }
     }
     return nullptr;
@@ -76,12 +91,8 @@ Camera* Canvas::WorldCamera() const {
         return nullptr;
     }
     // The object lives; the camera itself may have been removed from it.
-    for (Camera* camera : _cameraObject->GetComponents<Camera>()) {
-        if (camera == _worldCamera) {
-            return camera;
-        }
-    }
-    return nullptr;
+    return FirstOn<Camera>(*_cameraObject,
+                           [this](const Camera& camera) { return &camera == _worldCamera; });
 }
 
 void Canvas::SetWorldCamera(Camera* camera) {
@@ -123,10 +134,8 @@ int Canvas::SortingLayerIndex() const {
 
 bool Canvas::IsRootCanvas() const {
     for (const Transform* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
-        for (Canvas* canvas : t->GetObject().GetComponents<Canvas>()) {
-            if (canvas->Enabled()) {
-                return false;
-            }
+        if (FirstOn<Canvas>(t->GetObject(), IsEnabled) != nullptr) {
+            return false;
         }
     }
     return true;
@@ -135,11 +144,8 @@ bool Canvas::IsRootCanvas() const {
 Canvas* Canvas::RootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (const Transform* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
-        for (Canvas* canvas : t->GetObject().GetComponents<Canvas>()) {
-            if (canvas->Enabled()) {
-                root = canvas;
-                break;
-            }
+        if (Canvas* canvas = FirstOn<Canvas>(t->GetObject(), IsEnabled)) {
+            root = canvas;
         }
     }
     return root;
@@ -161,10 +167,8 @@ Vec2 Canvas::ScreenSize() const {
 
 float Canvas::ScaleFactor() const {
     const Canvas* root = RootCanvas();
-    for (CanvasScaler* scaler : root->GetObject().GetComponents<CanvasScaler>()) {
-        if (scaler->Enabled()) {
-            return scaler->ScaleFactorFor(ScreenSize());
-        }
+    if (const CanvasScaler* scaler = FirstOn<CanvasScaler>(root->GetObject(), IsEnabled)) {
+        return scaler->ScaleFactorFor(ScreenSize());
     }
     return 1.0f;
 }

@@ -110,7 +110,8 @@ void GridLayout::Rebuild() {
     if (own == nullptr || !IsActiveAndEnabled()) {
         return;
     }
-    std::vector<LayoutRect*> children;
+    std::vector<LayoutRect*>& children = _placed;
+    children.clear();
     const Transform& t = GetTransform();
     for (std::size_t i = 0; i < t.ChildCount(); ++i) {
         SceneObject& child = t.GetChild(i)->GetObject();
