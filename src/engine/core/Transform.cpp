@@ -37,8 +37,12 @@ std::atomic<std::uint64_t>& StampCounter() {
 }  // namespace
 
 std::uint64_t Transform::NextStamp() {
-    // Only the main thread edits the tree; relaxed order is enough for a monotonic counter.
-    return StampCounter().fetch_add(1, std::memory_order_relaxed) + 1;
+    // Only the main thread edits the tree, so only it takes stamps: a plain load and store
+    // (no locked read-modify-write, which costs more than the rest of a transform's set).
+    std::atomic<std::uint64_t>& counter = StampCounter();
+    const std::uint64_t next = counter.load(std::memory_order_relaxed) + 1;
+    counter.store(next, std::memory_order_relaxed);
+    return next;
 }
 
 std::uint64_t Transform::LatestStamp() {
