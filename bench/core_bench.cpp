@@ -64,6 +64,30 @@ void BM_FrameOf2000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf2000Objects)->Unit(benchmark::kMicrosecond);
 
+// The same tree where only the 20 roots update and the other 1,980 objects hold a component
+// without an Update: the frame's walk skips the quiet subtrees.
+class Still : public Component {};
+
+void BM_FrameOf2000ObjectsOf20Updating(benchmark::State& state) {
+    Engine engine;
+    for (int r = 0; r < 20; ++r) {
+        SceneObject* root = SceneObject::Create("root" + std::to_string(r));
+        root->AddComponent<Spinner>();
+        for (int c = 0; c < 9; ++c) {
+            SceneObject* child = SceneObject::Create("c", &root->GetTransform());
+            child->AddComponent<Still>();
+            for (int g = 0; g < 10; ++g) {
+                SceneObject::Create("g", &child->GetTransform())->AddComponent<Still>();
+            }
+        }
+    }
+    engine.RunFrames(2);  // the quiet components drop out after their first frame
+    for (auto _ : state) {
+        engine.RunFrame(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_FrameOf2000ObjectsOf20Updating)->Unit(benchmark::kMicrosecond);
+
 class Part : public Component {
   public:
     float speed = 0;

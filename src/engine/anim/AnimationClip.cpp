@@ -161,7 +161,7 @@ ColorTarget* FindColorTarget(const SceneObject& object) {
         if (component->IsDestroyed()) {
             continue;
         }
-        if (auto* target = dynamic_cast<ColorTarget*>(component.get())) {
+        if (auto* target = ComponentCast<ColorTarget>(component.get())) {
             return target;
         }
     }

@@ -1,6 +1,9 @@
 // Component lifecycle bookkeeping and the frame-task shortcuts.
 #include "engine/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -16,6 +19,13 @@ Component::~Component() {
     }
 }
 
+std::uint32_t Component::ClassIdOf(const Component& component) {
+    // Only the main thread attaches components.
+    static std::unordered_map<std::type_index, std::uint32_t> ids;
+    const auto next = static_cast<std::uint32_t>(ids.size());
+    return ids.try_emplace(std::type_index(typeid(component)), next).first->second;
+}
+
 Transform& Component::GetTransform() const {
     return _object->GetTransform();
 }
@@ -25,6 +35,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     _enabled = enabled;
+    RecountUpdating();
     RefreshState();
 }
 
@@ -85,6 +96,15 @@ void Component::RefreshState() {
     } else if (!wanted && _enabledState) {
         _enabledState = false;
         OnDisable();
+    }
+}
+
+void Component::RecountUpdating() {
+    const bool updating =
+        _object != nullptr && _enabled && !_destroyPending && (!_started || _updates);
+    if (updating != _counted) {
+        _counted = updating;
+        _object->AddUpdating(updating ? 1 : -1);
     }
 }
 

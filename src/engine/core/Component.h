@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/FrameTask.h"
@@ -61,7 +62,10 @@ class Component {
     virtual void Start() {}
     /// A class that does not override this is left out of later frames' updates (the base
     /// version notes that there is nothing to run).
-    virtual void Update() { _updates = false; }
+    virtual void Update() {
+        _updates = false;
+        RecountUpdating();
+    }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -69,12 +73,23 @@ class Component {
     friend class SceneObject;
     friend class Engine;
     friend class TaskScheduler;
+    template <class T>
+    friend T* ComponentCast(Component* component);
+
+    static constexpr std::uint32_t kNoClassId = UINT32_MAX;
+    /// A small number for each concrete component class, given out in the order classes are
+    /// first attached to an object.
+    [[nodiscard]] static std::uint32_t ClassIdOf(const Component& component);
 
     /// Brings Awake/OnEnable/OnDisable up to date with the object's state.
     void RefreshState();
     void RunStart();
     void RunUpdate() { Update(); }
     void RunDestroy();
+    /// Brings the owner's count of updating components (SceneObject::_updatingBelow) in line
+    /// with this component's flags: enabled, not queued for destruction, and a Start or an
+    /// Update still to run.
+    void RecountUpdating();
 
     SceneObject* _object = nullptr;
     bool _enabled = true;
@@ -84,9 +99,43 @@ class Component {
     bool _updates = true;  // false once the base Update ran: the class has no Update of its own
     bool _destroyPending = false;
     bool _destroyed = false;
+    bool _counted = false;  // included in the updating counts of its object and their ancestors
+    std::uint32_t _classId = kNoClassId;  // set when attached to an object
     std::vector<std::uint64_t> _taskIds;
     Lifetime _lifetime;  // ended by the object before the component is freed
 };
+
+/// `component` as a T (a component class or an interface some components implement), or
+/// nullptr: what dynamic_cast gives, but the answer for each concrete class is asked once and
+/// then read from a table indexed by the component's class id. Component lookups run many
+/// times a frame over every component of an object, and most answers are "no".
+template <class T>
+T* ComponentCast(Component* component) {
+    if (component == nullptr) {
+        return nullptr;
+    }
+    const std::uint32_t id = component->_classId;
+    if (id == Component::kNoClassId) {
+        return dynamic_cast<T*>(component);
+    }
+    // Per class id: 0 not asked yet, 1 a T, -1 not a T.
+    static std::vector<signed char> known;
+    if (id >= known.size()) {
+        known.resize(id + 1, 0);
+    }
+    signed char& answer = known[id];
+    if (answer == 0) {
+        answer = dynamic_cast<T*>(component) != nullptr ? 1 : -1;
+    }
+    if (answer < 0) {
+        return nullptr;
+    }
+    if constexpr (std::is_base_of_v<Component, std::remove_cv_t<T>>) {
+        return static_cast<T*>(component);
+    } else {
+        return dynamic_cast<T*>(component);  // an interface beside Component: a cross-cast
+    }
+}
 
 }  // namespace engine
 

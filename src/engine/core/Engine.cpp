@@ -153,7 +153,7 @@ void Engine::UpdateComponents() {
 }
 
 void Engine::CollectUpdating(SceneObject& object, std::vector<Component*>& out) {
-    if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
+    if (object._updatingBelow == 0 || !object.ActiveInHierarchy() || object.IsDestroyed()) {
         return;
     }
     for (const auto& component : object.Components()) {
@@ -162,9 +162,8 @@ void Engine::CollectUpdating(SceneObject& object, std::vector<Component*>& out) 
             out.push_back(component.get());
         }
     }
-    Transform& transform = object.GetTransform();
-    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
-        CollectUpdating(transform.GetChild(i)->GetObject(), out);
+    for (const auto& child : object.GetTransform()._children) {
+        CollectUpdating(*child, out);
     }
 }
 
@@ -175,6 +174,7 @@ void Engine::QueueDestroy(SceneObject& object) {
 
 void Engine::QueueDestroy(Component& component) {
     component._destroyPending = true;
+    component.RecountUpdating();
     _destroyComponents.push_back(&component);
 }
 
@@ -262,6 +262,9 @@ void Engine::DestroyObjectNow(SceneObject& object) {
         list.begin(), list.end(),
         [&object](const std::unique_ptr<SceneObject>& o) { return o.get() == &object; });
     if (it != list.end()) {
+        if (parent != nullptr && object._updatingBelow != 0) {
+            parent->GetObject().AddUpdating(-object._updatingBelow);
+        }
         list.erase(it);
     }
 }

@@ -64,6 +64,7 @@ struct Quat {
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
     [[nodiscard]] Vec3 Rotate(Vec3 v) const;
+    constexpr bool operator==(const Quat&) const = default;
 };
 
 struct Color {

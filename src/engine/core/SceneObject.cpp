@@ -107,8 +107,10 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> componen
     }
     Component* raw = component.get();
     raw->_object = this;
+    raw->_classId = Component::ClassIdOf(*raw);
     _components.push_back(std::move(component));
     ++_componentsVersion;
+    raw->RecountUpdating();
     raw->RefreshState();
     return raw;
 }
@@ -173,12 +175,21 @@ void SceneObject::RunDestroyCallbacks() {
 
 void SceneObject::RemoveDestroyedComponents() {
     ++_componentsVersion;
-    std::erase_if(_components, [](const std::unique_ptr<Component>& c) {
+    std::erase_if(_components, [this](const std::unique_ptr<Component>& c) {
         if (c->_destroyed) {
             c->_lifetime.End();
+            if (c->_counted) {
+                AddUpdating(-1);
+            }
         }
         return c->_destroyed;
     });
+}
+
+void SceneObject::AddUpdating(int delta) {
+    for (Transform* t = &_transform; t != nullptr; t = t->Parent()) {
+        t->GetObject()._updatingBelow += delta;
+    }
 }
 
 }  // namespace engine

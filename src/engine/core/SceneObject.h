@@ -96,6 +96,8 @@ class SceneObject {
     void RunDestroyCallbacks();
     /// Removes components marked for destruction (end of frame).
     void RemoveDestroyedComponents();
+    /// Adds `delta` to the updating count of this object and every ancestor.
+    void AddUpdating(int delta);
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -107,6 +109,9 @@ class SceneObject {
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
     std::uint32_t _componentsVersion = 0;
+    // Components on this object and below that have a Start or an Update to run and are enabled
+    // and not queued for destruction: the frame's update walk skips subtrees where it is 0.
+    int _updatingBelow = 0;
     Lifetime _lifetime;  // last member: it ends first, before the children and components go
 };
 
@@ -122,7 +127,7 @@ T* SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyed()) {
+        if (auto* typed = ComponentCast<T>(component.get()); typed && !component->IsDestroyed()) {
             return typed;
         }
     }
@@ -133,7 +138,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyed()) {
+        if (auto* typed = ComponentCast<T>(component.get()); typed && !component->IsDestroyed()) {
             found.push_back(typed);
         }
     }

@@ -37,8 +37,12 @@ std::atomic<std::uint64_t>& StampCounter() {
 }  // namespace
 
 std::uint64_t Transform::NextStamp() {
-    // Only the main thread edits the tree; relaxed order is enough for a monotonic counter.
-    return StampCounter().fetch_add(1, std::memory_order_relaxed) + 1;
+    // Only the main thread edits the tree, so only it takes stamps: a plain load and store
+    // (no locked read-modify-write, which costs more than the rest of a transform's set).
+    std::atomic<std::uint64_t>& counter = StampCounter();
+    const std::uint64_t next = counter.load(std::memory_order_relaxed) + 1;
+    counter.store(next, std::memory_order_relaxed);
+    return next;
 }
 
 std::uint64_t Transform::LatestStamp() {
@@ -186,11 +190,18 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const std::size_t at = IndexIn(oldList, _object);
     std::unique_ptr<SceneObject> self = std::move(oldList[at]);
     oldList.erase(oldList.begin() + static_cast<std::ptrdiff_t>(at));
+    const int updating = _object._updatingBelow;
+    if (_parent != nullptr && updating != 0) {
+        _parent->GetObject().AddUpdating(-updating);
+    }
 
     _parent = parent;
     Touch();
     if (parent != nullptr) {
         parent->_children.push_back(std::move(self));
+        if (updating != 0) {
+            parent->GetObject().AddUpdating(updating);
+        }
         if (&parent->GetObject().GetScene() != &_object.GetScene()) {
             _object.SetSceneRecursive(parent->GetObject().GetScene());
         }

@@ -313,7 +313,7 @@ void PhysicsWorld::RefreshListeners(Slot& slot) {
     slot.listenerAt.clear();
     slot.listens = false;
     for (const auto& component : object.Components()) {
-        auto* listener = dynamic_cast<ContactListener*>(component.get());
+        auto* listener = ComponentCast<ContactListener>(component.get());
         slot.listenerAt.push_back(listener);
         slot.listens = slot.listens || listener != nullptr;
     }

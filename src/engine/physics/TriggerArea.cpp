@@ -37,14 +37,20 @@ std::uint64_t TriggerArea::ShapeChangedAt() const {
 
 WorldShape TriggerArea::ComputeWorldShape() const {
     // One walk up the tree gives the same values as Transform::TransformPoint, Rotation and
-    // LossyScale, which would each walk it again.
+    // LossyScale, which would each walk it again. Most transforms are not rotated: for those
+    // the rotation is skipped.
     Vec3 point{_offset.x, _offset.y, 0};
     Quat rotation;
     Vec3 scale = Vec3::One();
     for (const Transform* t = &GetTransform(); t != nullptr; t = t->Parent()) {
         const Quat local = t->LocalRotation();
-        point = t->LocalPosition() + local.Rotate(Vec3::Scale(t->LocalScale(), point));
-        rotation = local * rotation;
+        const Vec3 scaled = Vec3::Scale(t->LocalScale(), point);
+        if (local == Quat{}) {
+            point = t->LocalPosition() + scaled;
+        } else {
+            point = t->LocalPosition() + local.Rotate(scaled);
+            rotation = local * rotation;
+        }
         scale = Vec3::Scale(t->LocalScale(), scale);
     }
     const Vec3 axis = rotation.Rotate({1, 0, 0});

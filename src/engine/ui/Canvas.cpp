@@ -25,6 +25,23 @@ class CanvasCameraLink : public Component {
     std::shared_ptr<char> alive = std::make_shared<char>(0);
 };
 
+// The first component of class T on `object` (not queued for destruction) that `accept`
+// takes, or nullptr. These lookups run for every canvas every frame: no list is built.
+template <class T, class Accept>
+T* FirstOn(const SceneObject& object, Accept accept) {
+    for (const auto& component : object.Components()) {
+        if (T* typed = ComponentCast<T>(component.get());
+            typed != nullptr && !component->IsDestroyed() && accept(*typed)) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+bool IsEnabled(const Component& component) {
+    return component.Enabled();
+}
+
 UiSystem* SystemOrNull() {
     return Engine::HasCurrent() ? &UiSystem::Of(Engine::Current()) : nullptr;
 }
@@ -41,10 +58,8 @@ void Canvas::DescribeFields(ComponentFields<Canvas>& fields) {
 
 Canvas* Canvas::Of(const SceneObject& object) {
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
-        for (Canvas* canvas : t->GetObject().GetComponents<Canvas>()) {
-            if (canvas->Enabled()) {
-                return canvas;
-            }
+        if (Canvas* canvas = FirstOn<Canvas>(t->GetObject(), IsEnabled)) {
+            return canvas;
         }
     }
     return nullptr;
@@ -76,12 +91,8 @@ Camera* Canvas::WorldCamera() const {
         return nullptr;
     }
     // The object lives; the camera itself may have been removed from it.
-    for (Camera* camera : _cameraObject->GetComponents<Camera>()) {
-        if (camera == _worldCamera) {
-            return camera;
-        }
-    }
-    return nullptr;
+    return FirstOn<Camera>(*_cameraObject,
+                           [this](const Camera& camera) { return &camera == _worldCamera; });
 }
 
 void Canvas::SetWorldCamera(Camera* camera) {
@@ -123,10 +134,8 @@ int Canvas::SortingLayerIndex() const {
 
 bool Canvas::IsRootCanvas() const {
     for (const Transform* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
-        for (Canvas* canvas : t->GetObject().GetComponents<Canvas>()) {
-            if (canvas->Enabled()) {
-                return false;
-            }
+        if (FirstOn<Canvas>(t->GetObject(), IsEnabled) != nullptr) {
+            return false;
         }
     }
     return true;
@@ -135,11 +144,8 @@ bool Canvas::IsRootCanvas() const {
 Canvas* Canvas::RootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (const Transform* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
-        for (Canvas* canvas : t->GetObject().GetComponents<Canvas>()) {
-            if (canvas->Enabled()) {
-                root = canvas;
-                break;
-            }
+        if (Canvas* canvas = FirstOn<Canvas>(t->GetObject(), IsEnabled)) {
+            root = canvas;
         }
     }
     return root;
@@ -161,10 +167,8 @@ Vec2 Canvas::ScreenSize() const {
 
 float Canvas::ScaleFactor() const {
     const Canvas* root = RootCanvas();
-    for (CanvasScaler* scaler : root->GetObject().GetComponents<CanvasScaler>()) {
-        if (scaler->Enabled()) {
-            return scaler->ScaleFactorFor(ScreenSize());
-        }
+    if (const CanvasScaler* scaler = FirstOn<CanvasScaler>(root->GetObject(), IsEnabled)) {
+        return scaler->ScaleFactorFor(ScreenSize());
     }
     return 1.0f;
 }
@@ -222,19 +226,29 @@ void Canvas::Refresh() {
         rect.SetSize(size);
     }
 
+    // Only what differs is set: a set marks everything below as moved, and the world shapes
+    // and draw positions cached under the canvas would be recomputed every frame.
     Transform& t = GetTransform();
     float unit = scale;  // world units per canvas unit
+    Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
+    Quat rotation{};
     if (Camera* camera = RenderCameraOrNull()) {
         unit = scale * camera->WorldUnitsPerPixel();
-        t.SetPosition(camera->ScreenToWorld({screen.x * 0.5f, screen.y * 0.5f, _planeDistance}));
-        t.SetRotation(camera->GetTransform().Rotation());
-    } else {
-        t.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
-        t.SetRotation({});
+        position = camera->ScreenToWorld({screen.x * 0.5f, screen.y * 0.5f, _planeDistance});
+        rotation = camera->GetTransform().Rotation();
+    }
+    if (t.Position() != position) {
+        t.SetPosition(position);
+    }
+    if (t.Rotation() != rotation) {
+        t.SetRotation(rotation);
     }
     const Vec3 parentScale = t.Parent() != nullptr ? t.Parent()->LossyScale() : Vec3::One();
     const auto local = [unit](float parent) { return parent != 0 ? unit / parent : unit; };
-    t.SetLocalScale({local(parentScale.x), local(parentScale.y), local(parentScale.z)});
+    const Vec3 scaleInParent{local(parentScale.x), local(parentScale.y), local(parentScale.z)};
+    if (t.LocalScale() != scaleInParent) {
+        t.SetLocalScale(scaleInParent);
+    }
 }
 
 void Canvas::Awake() {

@@ -110,7 +110,8 @@ void GridLayout::Rebuild() {
     if (own == nullptr || !IsActiveAndEnabled()) {
         return;
     }
-    std::vector<LayoutRect*> children;
+    std::vector<LayoutRect*>& children = _placed;
+    children.clear();
     const Transform& t = GetTransform();
     for (std::size_t i = 0; i < t.ChildCount(); ++i) {
         SceneObject& child = t.GetChild(i)->GetObject();
@@ -121,7 +122,10 @@ void GridLayout::Rebuild() {
         }
     }
     const int count = static_cast<int>(children.size());
-    const Vec2 size = own->Size();
+    // The rectangles up the tree are read once here, not again for every child.
+    const Rect ownParent = own->ParentRect();
+    const Vec2 size = own->SizeIn(ownParent);
+    const Rect inside = own->LocalRectIn(ownParent);
     const int fixedCount = std::max(1, _constraintCount);  // a file may hold any number
 
     int cellsX = 1;
@@ -190,8 +194,9 @@ void GridLayout::Rebuild() {
         const float top = startY + (_cellSize.y + _spacing.y) * static_cast<float>(y);
         const Vec2 pivot = child.Pivot();
         const Vec2 anchored{left + _cellSize.x * pivot.x, -top - _cellSize.y * (1 - pivot.y)};
+        const Vec2 placed = child.GetTransform().LocalPosition().XY() - child.AnchorPointIn(inside);
         if (child.AnchorMin() != Vec2{0, 1} || child.AnchorMax() != Vec2{0, 1} ||
-            child.SizeDelta() != _cellSize || child.AnchoredPosition() != anchored) {
+            child.SizeDelta() != _cellSize || placed != anchored) {
             child.SetPlacement({0, 1}, {0, 1}, _cellSize, anchored);
         }
     }

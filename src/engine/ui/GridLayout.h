@@ -8,6 +8,8 @@
 // needs their places calls Rebuild() first.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -15,6 +17,7 @@ namespace engine {
 
 template <class T>
 class ComponentFields;
+class LayoutRect;
 class UiSystem;
 
 enum class GridCorner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
@@ -93,7 +96,8 @@ class GridLayout : public Component {
     float _paddingBottom = 0;
     int _columns = 0;
     int _rows = 0;
-    UiSystem* _system = nullptr;  // set while enabled; the system outlives its layouts
+    UiSystem* _system = nullptr;       // set while enabled; the system outlives its layouts
+    std::vector<LayoutRect*> _placed;  // Rebuild's list of children, kept to reuse its memory
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ template <class H>
 std::vector<std::pair<Component*, H*>> HandlersOf(const SceneObject& object) {
     std::vector<std::pair<Component*, H*>> found;
     for (const auto& component : object.Components()) {
-        if (auto* handler = dynamic_cast<H*>(component.get());
+        if (auto* handler = ComponentCast<H>(component.get());
             handler != nullptr && ShouldSend(*component, *handler)) {
             found.emplace_back(component.get(), handler);
         }
