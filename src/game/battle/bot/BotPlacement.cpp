@@ -18,15 +18,27 @@ float Strength(int mergeLevel) {
 }  // namespace
 
 BotPlacement::BotPlacement(std::vector<Cell> cells, std::vector<engine::Vec2> loop)
-    : _cells(std::move(cells)), _loop(std::move(loop)) {}
+    : _cells(std::move(cells)),
+      _loop(std::move(loop)),
+      _neighbours(_cells.size()),
+      _cover(_cells.size()) {
+    for (std::size_t a = 0; a < _cells.size(); ++a) {
+        for (std::size_t b = 0; b < _cells.size(); ++b) {
+            if (Adjacent(a, b)) {
+                _neighbours[a].push_back(b);
+            }
+        }
+    }
+}
 
 float BotPlacement::Cover(std::size_t cell, float range) const {
     if (cell >= _cells.size() || _loop.size() < 2) {
         return 0;
     }
-    const auto key = std::make_pair(cell, range);
-    if (const auto found = _cover.find(key); found != _cover.end()) {
-        return found->second;
+    for (const auto& [known, share] : _cover[cell]) {
+        if (known == range) {
+            return share;
+        }
     }
     // Every stretch takes an enemy the same time, so each gets the same weight whatever its
     // length; within a stretch the enemy moves evenly.
@@ -46,7 +58,7 @@ float BotPlacement::Cover(std::size_t cell, float range) const {
     }
     const float share =
         static_cast<float>(inside) / static_cast<float>(kSamplesPerStretch * _loop.size());
-    _cover.emplace(key, share);
+    _cover[cell].emplace_back(range, share);
     return share;
 }
 
@@ -64,8 +76,8 @@ float BotPlacement::Score(const Layout& layout) const {
             continue;
         }
         float buffs = 0;
-        for (std::size_t j = 0; j < layout.size() && j < _cells.size(); ++j) {
-            if (layout[j] && layout[j]->buff > 0 && Adjacent(i, j)) {
+        for (const std::size_t j : _neighbours[i]) {
+            if (j < layout.size() && layout[j] && layout[j]->buff > 0) {
                 buffs += layout[j]->buff;
             }
         }
@@ -75,6 +87,9 @@ float BotPlacement::Score(const Layout& layout) const {
 }
 
 std::optional<BotPlacement::Move> BotPlacement::BestMove(const Layout& layout) const {
+    if (_lastBest && _lastBest->first == layout) {
+        return _lastBest->second;
+    }
     const float now = Score(layout);
     std::optional<Move> best;
     Layout trial = layout;
@@ -94,6 +109,7 @@ std::optional<BotPlacement::Move> BotPlacement::BestMove(const Layout& layout) c
             }
         }
     }
+    _lastBest.emplace(layout, best);
     return best;
 }
 

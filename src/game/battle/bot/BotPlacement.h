@@ -2,7 +2,6 @@
 // of a tank into a free cell, and the better of two cells for a merge to land on.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,6 +24,7 @@ class BotPlacement {
         int mergeLevel = 0;
         float range = 0;  // the reach of its range circle
         float buff = 0;   // the attack share it gives its neighbours; 0 for a shooting tank
+        bool operator==(const Tank&) const = default;
     };
     /// One cell: its place in the grid and its centre in the way points' space.
     struct Cell {
@@ -66,5 +66,11 @@ class BotPlacement {
 
     std::vector<Cell> _cells;
     std::vector<engine::Vec2> _loop;
-    mutable std::map<std::pair<std::size_t, float>, float> _cover;  // (cell, range) -> share
+    std::vector<std::vector<std::size_t>> _neighbours;  // per cell, the cells around it, in order
+    // Per cell, the shares worked out so far as (range, share): a deck has few ranges, so a
+    // short list beats a map in the bot's many scores of a frame.
+    mutable std::vector<std::vector<std::pair<float, float>>> _cover;
+    // The last layout BestMove weighed and its answer: the bot asks every frame it is free, and
+    // the grid seldom changes between two asks.
+    mutable std::optional<std::pair<Layout, std::optional<Move>>> _lastBest;
 };
