@@ -162,6 +162,9 @@ int GameController::StarsForTime(float finishTime) {
 }
 
 engine::FrameTask GameController::ResetGame() {
+    // Until the new attempt is ready, the HUD's buttons would buy into (or spend from) the
+    // attempt being cleared; what they did would survive the reset.
+    _resetting = true;
     _createRandomTank = 0;
     elapsedTime = 0;
     _usedReinforce = 0;
@@ -204,6 +207,7 @@ engine::FrameTask GameController::ResetGame() {
     co_await _damageTextController->StartTask("ResetGame", _damageTextController->ResetGame());
     co_await _tankController->StartTask("ResetGame", _tankController->ResetGame());
 
+    _resetting = false;
     SetState(E_GAMESTATE::E_READY);
     engine::Time::SetScale(1);
 }
@@ -329,6 +333,9 @@ engine::FrameTask GameController::GameTimer() {
 }
 
 void GameController::OnEvent_RankdomTank() {
+    if (_resetting) {
+        return;
+    }
     if (_createRandomTank >= ConstValue::FREE_TANKCOUNT && tempGameBalance < nextTankFee()) {
         return;
     }
@@ -357,7 +364,7 @@ void GameController::OnEvent_TankSelected(MyTank* tank) {
 }
 
 void GameController::OnEvent_RecycleTank(MyTank* tank) {
-    if (tank == nullptr) {
+    if (_resetting || tank == nullptr) {
         return;
     }
     if (tank->tankinfo() == nullptr) {
@@ -370,6 +377,9 @@ void GameController::OnEvent_RecycleTank(MyTank* tank) {
 }
 
 void GameController::OnEvent_ReinforceTank(int index) {
+    if (_resetting) {
+        return;
+    }
     std::int32_t* level = _reinforceValue.find(index);
     if (level == nullptr) {
         engine::Log::Warning("GameController: tank kind " + std::to_string(index) +

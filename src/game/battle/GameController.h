@@ -25,9 +25,10 @@ class MyTank;
 class EnemyTank;
 
 // Design. One battle runs as a chain of frame tasks owned by this component: ResetGame waits
-// for each collaborator's reset in turn and enters E_READY; CoReadyGame runs the HUD countdown
-// and enters E_PLAY; CoStartGame starts the play clock GameTimer, which steps once per frame,
-// starts one enemy wave per whole second and ends the battle at 90 s. The last kill ends it
+// for each collaborator's reset in turn (the HUD's purchases are refused meanwhile, even though
+// a retry leaves the old state in place until then) and enters E_READY; CoReadyGame runs the HUD
+// countdown and enters E_PLAY; CoStartGame starts the play clock GameTimer, which steps once per
+// frame, starts one enemy wave per whole second and ends the battle at 90 s. The last kill ends it
 // earlier through CoGameEnd. The working balance `tempGameBalance` changes only through the
 // HUD; the saved wallet changes only in the victory payout.
 class GameController : public BaseController {
@@ -124,6 +125,9 @@ class GameController : public BaseController {
     engine::FrameTask BackKey();
 
     E_GAMESTATE _gameState = E_GAMESTATE::E_INIT;
+    // From the start of a reset (the first one, or a retry's) until the attempt is ready: the
+    // HUD's buy, refund and reinforce buttons do nothing meanwhile.
+    bool _resetting = false;
     MyTankController* _tankController = nullptr;
     UIController* _uiController = nullptr;
     EnemyController* _enemyController = nullptr;

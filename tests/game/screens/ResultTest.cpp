@@ -18,6 +18,8 @@
 #include "game/app/MainController.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/GameController.h"
+#include "game/battle/TankUpgradeButton.h"
+#include "game/battle/UIController.h"
 #include "game/data/ConstValue.h"
 #include "game/data/DataTable.h"
 #include "game/data/E_LocalizeKey.h"
@@ -383,6 +385,49 @@ TEST_P(LeaveAfterLossTest, LeadsBackToTheWorldAndKeepsTheGold) {
 INSTANTIATE_TEST_SUITE_P(Ways, LeaveAfterLossTest,
                          ::testing::Values("Context/BottomButtons/stopButton",
                                            "Context/CloseButton", "back key"));
+
+// A player who taps replay and at once the buy and reinforce buttons: those taps land while the
+// battle is being reset, and must neither buy into nor spend from the new attempt. Once it is
+// ready, the buttons buy again.
+class TapsDuringTheReplayResetTest : public ResultTest,
+                                     public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TapsDuringTheReplayResetTest, BuyNothingUntilTheNewAttemptIsReady) {
+    const bool won = GetParam();
+    const auto richPlayer = [] {
+        ASSERT_TRUE(SaveData::baseData->SetGold(1000000 - SaveData::baseData->curGold));
+    };
+    PopupBase* popup = won ? static_cast<PopupBase*>(Win(40, richPlayer))
+                           : static_cast<PopupBase*>(Lose(richPlayer));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(Hud().tankReinforceButton().empty());
+    TankUpgradeButton* reinforce = Hud().tankReinforceButton().front();
+    ASSERT_TRUE(reinforce->tankInfo());
+    const int kind = reinforce->tankInfo()->tableIndex;
+
+    ASSERT_TRUE(driver.TapOn(PathIn(
+        popup, won ? "Context/BottomButtons/replay" : "Context/BottomButtons/replayButton")));
+    ASSERT_TRUE(driver.TapOn(kRandomButton));
+    ASSERT_TRUE(driver.TapOn(reinforce->GetObject().Path()));
+    ASSERT_TRUE(driver.TapOn(kRandomButton));
+    Play();
+    ASSERT_GE(RunUntil([] { return Game().gameState() == E_GAMESTATE::E_READY; }), 0);
+    EXPECT_EQ(Game().createRandomTank(), 0);
+    EXPECT_TRUE(FullCells().empty());
+    EXPECT_EQ(Game().GetTankReinforceValue(kind), 0);
+    EXPECT_EQ(Game().usedReinforce(), 0);
+    EXPECT_EQ(Game().tempGameBalance, Base().curGold);
+    EXPECT_EQ(Hud().inOutBalance(), 0);
+    EXPECT_EQ(reinforce->tankCountValue(), 0);
+
+    ASSERT_GE(RunUntil([] { return Game().gameState() == E_GAMESTATE::E_PLAY; }), 0);
+    BuyTank();
+    EXPECT_EQ(Game().createRandomTank(), 1);
+    EXPECT_EQ(FullCells().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterThe, TapsDuringTheReplayResetTest, ::testing::Values(true, false),
+                         [](const auto& param) { return param.param ? "Victory" : "Defeat"; });
 
 }  // namespace
 }  // namespace battle_test
