@@ -95,29 +95,29 @@ TANKS = [
          skill_power=3.0, during=1.0, fire="zap", hit="hit_zap"),
     # 6 rocket: anti-air with splash.
     tank("Rocket Tank", "AIR_ADD", AIR_ADD, TT_AIR, NEAREST, PB_FLY, KEEP_SEARCHING, 1.6, 40,
-         25, 5, 100, 20, 450, ROCKET_SPLASH, 6, skill_first=40.0, skill_level=3.0, skill_merge=10.0,
+         23, 4, 100, 20, 450, ROCKET_SPLASH, 6, skill_first=40.0, skill_level=3.0, skill_merge=10.0,
          skill_power=5.0, fire="rocket", hit="hit_explosion"),
     # 7 ice: slows by 30 % for a time.
     tank("Ice Tank", "MOVE_DECREASE", MOVE_DECREASE, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.2,
-         30, 20, 4, 100, 20, 340, 0, 7, skill_first=30.0, skill_level=0.1, skill_merge=0.3,
-         skill_power=0.2, during=2.0, fire="ice", hit="hit_ice"),
+         30, 26, 6, 100, 20, 340, 0, 7, skill_first=30.0, skill_level=0.1, skill_merge=0.3,
+         skill_power=0.2, during=3.0, fire="ice", hit="hit_ice"),
     # 8 mine: mines on the road, ground enemies only (class MineTank).
     tank("Mine Tank", "MINE", MINE, TT_GROUND, NEAREST, PB_NONE, SEARCH_NONE, 2.5, 40,
          46, 9, 100, 20, 300, 90, 8, fire="mine_drop", hit="hit_explosion"),
     # 9 dual: fast twin guns, flying and wounded enemies first.
     tank("Dual Tank", "NORMAL", NORMAL, TT_AIR, CUR_LOW_HP, PB_FLY, KEEP_SEARCHING, 0.7, 30,
-         15, 3, 100, 20, 380, 0, 8, fire="dual", hit="hit_small"),
+         21, 5, 100, 20, 380, 0, 8, fire="dual", hit="hit_small"),
     # 10 poison: hits repeat once a second for 3 s.
     tank("Poison Tank", "CONTINUOUS", CONTINUOUS, TT_AIR, CUR_HIGH_HP, PB_NONE, KEEP_SEARCHING,
          1.5, 30, 11, 3, 100, 20, 360, 0, 5, skill_first=3.0, continuous=1, during=3.0,
          fire="poison", hit="hit_poison"),
     # 11 satellite: damage grows with distance; must lock on so the distance is measured.
     tank("Satellite Tank", "DISTANCE", DISTANCE, TT_AIR, FARTHEST, PB_NONE, ONE_TARGET, 2.2, 40,
-         50, 11, 100, 20, 600, 0, 10, skill_first=150.0, skill_level=5.0, skill_merge=10.0,
+         40, 8, 100, 20, 600, 0, 10, skill_first=150.0, skill_level=5.0, skill_merge=10.0,
          skill_power=5.0, fire="railgun", hit="hit_heavy"),
     # 12 laser: a beam with a mover that sweeps back along the road (class LaserTank).
     tank("Laser Tank", "SATELLITE", SATELLITE, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 3.0, 40,
-         27, 6, 100, 20, 420, 0, 12, skill_level=0.1, skill_merge=0.3, skill_power=0.2,
+         20, 4, 100, 20, 420, 0, 12, skill_level=0.1, skill_merge=0.3, skill_power=0.2,
          during=1.5, fire="laser", hit="hit_laser"),
     # 13 wind: shots plus a tornado every 5 s (class WindTank).
     tank("Wind Tank", "WIND", WIND, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.4, 30,

@@ -135,7 +135,7 @@ TEST_F(InvenTest, SkillTextsCarryTheSkillFiguresOfTheTanksLevel) {
         {1, 3, "Every further shot at the same target adds damage: +6, +12, +18, then +24."},
         {0, 3, "Each attack deals 51 damage."},  // the attack at level 3
         {3, 3, "Every 10 seconds it fires three times as fast for 3.4 seconds."},
-        {7, 3, "Slows the enemy by 30% for 2.2 seconds."},  // from the duration
+        {7, 3, "Slows the enemy by 30% for 3.2 seconds."},  // from the duration
         {4, 2, "Does not fire. Raises the attack of the tanks next to it by 29%."},
     };
     OpenPage([&cases] {
