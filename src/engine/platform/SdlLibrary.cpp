@@ -1,9 +1,7 @@
 // Opening SDL2 by its soname and looking up the functions the engine calls.
 #include "engine/platform/SdlLibrary.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -13,22 +11,14 @@ constexpr const char* kSdlName = "libSDL2-2.0.so.0";
 
 template <typename Function>
 bool Find(void* library, const char* name, Function& function, std::string& error) {
-    void* found = dlsym(library, name);
-    if (found == nullptr) {
-        error = std::string(kSdlName) + " has no " + name;
-        return false;
-    }
-    function = reinterpret_cast<Function>(found);
-    return true;
+    return shared_library::Find(library, kSdlName, name, function, error);
 }
 
 bool LoadInto(SdlLibrary& lib, std::string& error) {
     // It stays loaded to the end of the run: its threads (audio, hot-plug) may outlive any one
     // user.
-    void* sdl = dlopen(kSdlName, RTLD_NOW | RTLD_LOCAL);
+    void* sdl = shared_library::Open(kSdlName, error);
     if (sdl == nullptr) {
-        const char* reason = dlerror();
-        error = std::string(kSdlName) + " could not be loaded (" + (reason ? reason : "?") + ")";
         return false;
     }
     return Find(sdl, "SDL_BuildAudioCVT", lib.BuildAudioCVT, error) &&
@@ -73,13 +63,7 @@ bool LoadInto(SdlLibrary& lib, std::string& error) {
 }  // namespace
 
 const SdlLibrary* SdlLibrary::Load(std::string& error) {
-    static SdlLibrary library;
-    static std::string failure;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] { loaded = LoadInto(library, failure); });
-    error = failure;
-    return loaded ? &library : nullptr;
+    return shared_library::LoadOnce(&LoadInto, error);
 }
 
 const SdlLibrary& Sdl() {
