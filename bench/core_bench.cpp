@@ -44,20 +44,26 @@ void BM_Resume10000WaitingTasks(benchmark::State& state) {
 }
 BENCHMARK(BM_Resume10000WaitingTasks)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameOf2000Objects(benchmark::State& state) {
-    Engine engine;
-    // A tree 4 levels deep: 20 roots x 10 children x 10 grandchildren = 2,000 updating objects.
+// A tree 4 levels deep: 20 roots x 10 children x 10 grandchildren = 2,000 objects; the roots
+// spin, the others hold a `Below`.
+template <typename Below>
+void PlantTree() {
     for (int r = 0; r < 20; ++r) {
         SceneObject* root = SceneObject::Create("root" + std::to_string(r));
         root->AddComponent<Spinner>();
         for (int c = 0; c < 9; ++c) {
             SceneObject* child = SceneObject::Create("c", &root->GetTransform());
-            child->AddComponent<Spinner>();
+            child->AddComponent<Below>();
             for (int g = 0; g < 10; ++g) {
-                SceneObject::Create("g", &child->GetTransform())->AddComponent<Spinner>();
+                SceneObject::Create("g", &child->GetTransform())->AddComponent<Below>();
             }
         }
     }
+}
+
+void BM_FrameOf2000Objects(benchmark::State& state) {
+    Engine engine;
+    PlantTree<Spinner>();  // 2,000 updating objects
     for (auto _ : state) {
         engine.RunFrame(1.0 / 60.0);
     }
@@ -70,17 +76,7 @@ class Still : public Component {};
 
 void BM_FrameOf2000ObjectsOf20Updating(benchmark::State& state) {
     Engine engine;
-    for (int r = 0; r < 20; ++r) {
-        SceneObject* root = SceneObject::Create("root" + std::to_string(r));
-        root->AddComponent<Spinner>();
-        for (int c = 0; c < 9; ++c) {
-            SceneObject* child = SceneObject::Create("c", &root->GetTransform());
-            child->AddComponent<Still>();
-            for (int g = 0; g < 10; ++g) {
-                SceneObject::Create("g", &child->GetTransform())->AddComponent<Still>();
-            }
-        }
-    }
+    PlantTree<Still>();
     engine.RunFrames(2);  // the quiet components drop out after their first frame
     for (auto _ : state) {
         engine.RunFrame(1.0 / 60.0);
