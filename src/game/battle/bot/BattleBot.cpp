@@ -135,15 +135,22 @@ bool BattleBot::TryMerge() {
             }
         }
     }
-    const auto start = engine::InputDriver::ScreenCentreOf(from->GetObject().Path());
-    const auto end = engine::InputDriver::ScreenCentreOf(onto->GetObject().Path());
+    if (!Drag(*from, *onto)) {
+        return false;
+    }
+    ++_merges;
+    return true;
+}
+
+bool BattleBot::Drag(const TankBlock& from, const TankBlock& to) {
+    const auto start = engine::InputDriver::ScreenCentreOf(from.GetObject().Path());
+    const auto end = engine::InputDriver::ScreenCentreOf(to.GetObject().Path());
     if (!start || !end) {
         return false;
     }
     _driver.Press(*start);
     _driver.DragTo(*end, kDragSteps);
     _driver.Release();
-    ++_merges;
     return true;
 }
 
@@ -207,14 +214,9 @@ bool BattleBot::TryPlace() {
         return false;
     }
     const std::vector<TankBlock*> blocks = MyTankController::instance->AllBlocks();
-    const auto start = engine::InputDriver::ScreenCentreOf(blocks[move->from]->GetObject().Path());
-    const auto end = engine::InputDriver::ScreenCentreOf(blocks[move->to]->GetObject().Path());
-    if (!start || !end) {
+    if (!Drag(*blocks[move->from], *blocks[move->to])) {
         return false;
     }
-    _driver.Press(*start);
-    _driver.DragTo(*end, kDragSteps);
-    _driver.Release();
     ++_moves;
     return true;
 }

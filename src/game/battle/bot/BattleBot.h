@@ -15,6 +15,7 @@
 namespace engine {
 class Engine;
 }  // namespace engine
+class TankBlock;
 
 // Design. The bot looks at what the player would see (the grid, the tanks' kinds and levels, the
 // balance and prices on the HUD, the battle report of the details view) and acts only through
@@ -75,6 +76,9 @@ class BattleBot {
     [[nodiscard]] bool Affords(std::int64_t price) const;
     bool TryMerge();
     bool TryPlace();
+    /// Presses the tank of `from`, drags it to `to` and lets go, as a finger would; false when
+    /// either cell is off the screen.
+    bool Drag(const TankBlock& from, const TankBlock& to);
     bool TryPurchase();
     /// The placement of the battle's grid, made when first needed; nullptr before the grid and
     /// the enemies' way are there.
