@@ -268,10 +268,34 @@ std::string ReadAtlasSprite(const Json& entry, std::size_t index,
     return {};
 }
 
+// Empty when every chunk after the PNG signature lies within the bytes; otherwise what is wrong.
+// stb_image sizes its buffer for the image data by the chunks' stated lengths before it reads
+// them, so a damaged length would have it ask for gigabytes for a file of a few bytes.
+std::string CheckPngChunks(const std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t kSignature = 8;
+    constexpr std::size_t kChunkFrame = 12;  // length, type and checksum
+    std::size_t at = kSignature;
+    while (at + kChunkFrame <= bytes.size()) {
+        const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) |
+                                     (std::uint32_t{bytes[at + 1]} << 16) |
+                                     (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (length > bytes.size() - at - kChunkFrame) {
+            return "a PNG chunk of " + std::to_string(length) + " bytes at byte " +
+                   std::to_string(at) + " runs past the end of the file";
+        }
+        at += kChunkFrame + length;
+    }
+    return {};
+}
+
 // Decodes PNG bytes to RGBA8; any thread may call it (stb_image keeps its failure reason per
 // thread).
 Texture::Decoded DecodePng(const std::vector<std::uint8_t>& bytes) {
     Texture::Decoded decoded;
+    if (std::string problem = CheckPngChunks(bytes); !problem.empty()) {
+        decoded.error = "cannot decode the PNG (" + problem + ")";
+        return decoded;
+    }
     int channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &decoded.width,

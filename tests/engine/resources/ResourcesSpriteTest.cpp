@@ -147,12 +147,20 @@ TEST(ResourcesSpriteTest, ReleasedPixelsLeaveTheSize) {
 TEST(ResourcesSpriteTest, UndecodableImagesAreReportedWithTheFile) {
     TempAssetRoot root;
     const std::string png = TempAssetRoot::EncodePng(4, 4, 4, TempAssetRoot::Pattern(4, 4, 4));
-    const std::pair<const char*, std::string> cases[] = {
-        {"text", "hello, I am not a picture"},
-        {"truncated", png.substr(0, 40)},
-        {"empty", ""},
+    // The chunk after the header (at byte 33) claims 1.8 GB in a file of a few dozen bytes.
+    std::string overlong = png;
+    overlong.replace(33, 4, std::string("\x6f\x00\x00\x1a", 4));
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"text", "hello, I am not a picture", "PNG"},
+        {"truncated", png.substr(0, 40), "PNG"},
+        {"empty", "", "PNG"},
+        {"overlong", overlong, "runs past the end of the file"},
     };
-    for (const auto& [name, bytes] : cases) {
+    for (const auto& [name, bytes, says] : cases) {
         SCOPED_TRACE(name);
         const auto file = root.Write(std::string("Sprites/") + name + ".png", bytes);
         Resources resources({root.Path()});
@@ -161,7 +169,7 @@ TEST(ResourcesSpriteTest, UndecodableImagesAreReportedWithTheFile) {
         ASSERT_EQ(log.Lines().size(), 1u) << log.Text();
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
         EXPECT_NE(log.Lines()[0].text.find(file.string()), std::string::npos) << log.Text();
-        EXPECT_NE(log.Lines()[0].text.find("PNG"), std::string::npos) << log.Text();
+        EXPECT_NE(log.Lines()[0].text.find(says), std::string::npos) << log.Text();
     }
 }
 
