@@ -273,15 +273,20 @@ std::string ReadAtlasSprite(const Json& entry, std::size_t index,
 // them, so a damaged length would have it ask for gigabytes for a file of a few bytes.
 std::string CheckPngChunks(const std::vector<std::uint8_t>& bytes) {
     constexpr std::size_t kSignature = 8;
-    constexpr std::size_t kChunkFrame = 12;  // length, type and checksum
+    constexpr std::size_t kChunkHead = 8;    // length and type, which the decoder reads first
+    constexpr std::size_t kChunkFrame = 12;  // with the checksum after the data
     std::size_t at = kSignature;
-    while (at + kChunkFrame <= bytes.size()) {
+    while (at + kChunkHead <= bytes.size()) {
         const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) |
                                      (std::uint32_t{bytes[at + 1]} << 16) |
                                      (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
-        if (length > bytes.size() - at - kChunkFrame) {
+        if (at + kChunkFrame > bytes.size() || length > bytes.size() - at - kChunkFrame) {
             return "a PNG chunk of " + std::to_string(length) + " bytes at byte " +
                    std::to_string(at) + " runs past the end of the file";
+        }
+        if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), "IEND")) {
+            return {};  // the decoder stops here; whatever follows is not read
         }
         at += kChunkFrame + length;
     }

@@ -159,6 +159,8 @@ TEST(ResourcesSpriteTest, UndecodableImagesAreReportedWithTheFile) {
         {"truncated", png.substr(0, 40), "PNG"},
         {"empty", "", "PNG"},
         {"overlong", overlong, "runs past the end of the file"},
+        // The same length in a chunk whose head is the file's last bytes.
+        {"overlong at the end", overlong.substr(0, 33 + 8), "runs past the end of the file"},
     };
     for (const auto& [name, bytes, says] : cases) {
         SCOPED_TRACE(name);
