@@ -121,6 +121,19 @@ UiDrawSource::TargetMap UiDrawSource::WorldToTarget::Join(const UiAffine& map) c
     return {origin + linear(map.origin), linear(map.x), linear(map.y)};
 }
 
+float UiDrawSource::FittedPixels(GlyphAtlas& atlas, std::string_view utf8, float pixels,
+                                 float scale, float room) {
+    const float width = TextLayout::Measure(atlas, utf8).width * scale;
+    if (!(width > room) || !(room > 0)) {
+        return pixels;
+    }
+    // Whole pixels keep the glyph pages few and the glyphs sharp; a hair under the proportional
+    // size, as hinting widens small glyphs. Never under kMinShrink: a text that small would no
+    // longer read at the size its screen was laid out for, so it overflows instead.
+    const float fitted = std::floor(pixels * room / width * 0.99f);
+    return std::max(fitted, std::ceil(pixels * kMinShrink));
+}
+
 int UiDrawSource::AtlasPixelSize(float pixels, bool exact) {
     if (!(pixels > 0)) {
         return kLadder[0];
@@ -320,20 +333,13 @@ void UiDrawSource::DrawText(const Text& text, const Rect& rect, const TargetMap&
         return;
     }
     const float unitPixels = map.y.Length();  // target pixels per local unit, vertically
-    const float pixels = static_cast<float>(text.FontSize()) * unitPixels;
+    float pixels = static_cast<float>(text.FontSize()) * unitPixels;
     if (!(pixels >= 1) || !std::isfinite(pixels)) {
         return;  // too small to read (or a flattened object)
     }
     const std::string& path = text.FontPath().empty() ? std::string(kDefaultFont) : text.FontPath();
     const std::shared_ptr<const FontResource> font = Font(path, text.GetObject());
     if (font == nullptr) {
-        return;
-    }
-    const bool exact =
-        pass.canvasPixels > 0 && std::abs(unitPixels / pass.canvasPixels - 1.0f) < 1e-3f;
-    const int atlasSize = AtlasPixelSize(pixels, exact);
-    const std::shared_ptr<GlyphAtlas> atlas = GlyphAtlas::Shared(font, atlasSize);
-    if (atlas == nullptr) {
         return;
     }
     std::array<Vec2, 4> corners = Corners(rect);
@@ -343,6 +349,26 @@ void UiDrawSource::DrawText(const Text& text, const Rect& rect, const TargetMap&
     const Rect box = BoxOf(corners);
     if (!Finite(box)) {
         return;
+    }
+    const bool exact =
+        pass.canvasPixels > 0 && std::abs(unitPixels / pass.canvasPixels - 1.0f) < 1e-3f;
+    int atlasSize = AtlasPixelSize(pixels, exact);
+    std::shared_ptr<GlyphAtlas> atlas = GlyphAtlas::Shared(font, atlasSize);
+    if (atlas == nullptr) {
+        return;
+    }
+    if (text.ShrinkToFit()) {
+        const float drawnScale = exact ? 1.0f : pixels / static_cast<float>(atlasSize);
+        const float fitted =
+            FittedPixels(*atlas, text.GetText(), pixels, drawnScale, box.max.x - box.min.x);
+        if (fitted < pixels) {
+            pixels = fitted;
+            atlasSize = AtlasPixelSize(pixels, exact);
+            atlas = GlyphAtlas::Shared(font, atlasSize);
+            if (atlas == nullptr) {
+                return;
+            }
+        }
     }
     // Text may overflow its rectangle (a long word, more lines than fit): only a rectangle
     // farther out than a few lines of the text is surely unseen.

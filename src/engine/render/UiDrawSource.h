@@ -34,6 +34,7 @@ namespace engine {
 class Canvas;
 class DrawList;
 class FontResource;
+class GlyphAtlas;
 class Image;
 class ParticleEffect;
 class SceneObject;
@@ -67,6 +68,13 @@ class UiDrawSource {
     /// The glyph atlas size for text wanting `pixels` on the target: the nearest whole size when
     /// `exact`, else the smallest ladder size at least as large (capped at the atlas limit).
     [[nodiscard]] static int AtlasPixelSize(float pixels, bool exact);
+    /// The smallest share of its size a shrinking text is drawn at.
+    static constexpr float kMinShrink = 0.85f;
+    /// The text size in target pixels at which `utf8`, meant to be `pixels` tall and set in
+    /// `atlas` drawn at `scale`, fits `room` pixels of width: `pixels` when it fits, else smaller
+    /// in whole pixels, never under `kMinShrink` of `pixels`.
+    [[nodiscard]] static float FittedPixels(GlyphAtlas& atlas, std::string_view utf8, float pixels,
+                                            float scale, float room);
 
   private:
     /// Local x and y of an object (z = 0) to target pixels.

@@ -13,7 +13,8 @@ void Text::DescribeFields(ComponentFields<Text>& fields) {
     fields.Add("text", &Text::_text)
         .Add("font", &Text::_font)
         .Add("fontSize", &Text::_fontSize)
-        .Add("alignment", &Text::_alignment);
+        .Add("alignment", &Text::_alignment)
+        .Add("shrinkToFit", &Text::_shrinkToFit);
 }
 
 void Text::SetFontSize(int size) {

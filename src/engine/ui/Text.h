@@ -24,8 +24,8 @@ class Text : public Graphic {
   public:
     static constexpr int kDefaultFontSize = 14;
 
-    /// The fields scene files may set: "text", "font", "fontSize", "alignment", "color",
-    /// "raycastTarget".
+    /// The fields scene files may set: "text", "font", "fontSize", "alignment", "shrinkToFit",
+    /// "color", "raycastTarget".
     static void DescribeFields(ComponentFields<Text>& fields);
 
     /// UTF-8.
@@ -40,6 +40,11 @@ class Text : public Graphic {
     /// Where the text sits in the rectangle (default upper left).
     [[nodiscard]] TextAlignment Alignment() const { return _alignment; }
     void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
+    /// Drawn a little smaller (down to 85 % of its size) when its widest line is wider than its
+    /// rectangle: a number that grows, or glyphs rounded up to whole pixels in a small window.
+    /// Off by default: text then overflows its rectangle.
+    [[nodiscard]] bool ShrinkToFit() const { return _shrinkToFit; }
+    void SetShrinkToFit(bool shrink) { _shrinkToFit = shrink; }
 
   protected:
     void Awake() override;
@@ -49,6 +54,7 @@ class Text : public Graphic {
     std::string _font;
     int _fontSize = kDefaultFontSize;
     TextAlignment _alignment = TextAlignment::UpperLeft;
+    bool _shrinkToFit = false;
 };
 
 }  // namespace engine

@@ -372,6 +372,38 @@ TEST_F(UiDrawText, LongTextWrapsInsideItsWidth) {
     EXPECT_GE(all.Size().y, 3 * 40) << "several lines";
 }
 
+TEST_F(UiDrawText, AShrinkingTextFitsItsWidthDownTo85PercentOfItsSize) {
+    // A 220-unit box: "100,000" at 60 units is about 240 wide; "1,000,000" would need three
+    // quarters of its size.
+    struct Case {
+        const char* text;
+        bool shrink;
+        bool fits;    // the glyphs stay inside the 220-unit width
+        float scale;  // of the height it has unshrunk (lowest)
+    };
+    const Case cases[] = {
+        {"100", true, true, 1.0f},                             // fits already: untouched
+        {"100,000", false, false, 1.0f},                       // overflows when not asked to
+        {"100,000", true, true, UiDrawSource::kMinShrink},     // shrunk to fit
+        {"1,000,000", true, false, UiDrawSource::kMinShrink},  // the floor: it overflows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + std::string(c.shrink ? " shrinking" : ""));
+        Text* text = MakeText(c.text, &canvas->GetObject(), {220, 100}, {}, c.text, 60, kYellow);
+        const Rect full = Union(DrawUi());
+        text->SetShrinkToFit(c.shrink);
+        const Rect all = Union(DrawUi());
+        EXPECT_EQ(all.Size().x <= 220, c.fits) << all.Size().x;
+        EXPECT_NEAR(all.Centre().x, 540, 2) << "still centred";
+        EXPECT_LE(all.Size().y, full.Size().y + 0.5f);
+        EXPECT_GE(all.Size().y, full.Size().y * c.scale - 1.5f);
+        if (c.shrink && !(full.Size().x <= 220)) {
+            EXPECT_LT(all.Size().x, full.Size().x * 0.96f) << "smaller";
+        }
+        text->GetObject().SetActive(false);
+    }
+}
+
 TEST_F(UiDrawText, AMissingFontIsReportedOnceAndItsTextsAreSkipped) {
     Text* text = MakeText("Label", &canvas->GetObject(), {400, 100}, {}, "HELLO", 40, kYellow);
     text->SetFontPath("Fonts/NoSuchFont");
