@@ -1,8 +1,15 @@
 // A fresh folder of its own for a test, a benchmark or a fuzz target, removed with everything in
 // it (read-only subfolders included) when the object goes. The tests, the benchmarks and the
 // fuzz targets all use this one (header only: it needs none of the game's libraries).
+//
+// A folder that must go however the process ends (a fuzzer stops with _Exit or a signal, running
+// no destructor) gets a watcher: a shell started by fork and exec that holds the read end of a
+// pipe whose write end only this process has. When the process ends, however it ends, the
+// kernel closes that end, the shell reads end-of-file and removes the folder. The watcher runs in
+// a session of its own, so a Ctrl-C or a kill of the process group does not stop it too.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +59,38 @@ class ScratchFolder {
     [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
     [[nodiscard]] std::filesystem::path operator/(const std::string& name) const {
         return _path / name;
+    }
+
+    /// Makes sure the folder is removed when this process ends, however it ends (a crash,
+    /// _exit, SIGKILL): for a folder that lives as long as the process. Throws
+    /// std::runtime_error when the watcher cannot be started.
+    void RemoveWhenProcessEnds() const {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            throw std::runtime_error("no pipe for the watcher of " + _path.string());
+        }
+        // Everything the child needs is made before fork: after it, the child only makes system
+        // calls (another thread may hold the allocator's lock).
+        const std::string folder = _path.string();
+        const char* const arguments[] = {"sh", "-c", "read -r _; rm -rf -- \"$0\"", folder.c_str(),
+                                         nullptr};
+        const pid_t watcher = ::fork();
+        if (watcher == 0) {
+            ::setsid();
+            ::dup2(ends[0], STDIN_FILENO);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::close_range(3, ~0U, 0);
+            ::execv("/bin/sh", const_cast<char* const*>(arguments));
+            ::_exit(127);
+        }
+        ::close(ends[0]);
+        if (watcher < 0) {
+            ::close(ends[1]);
+            throw std::runtime_error("no watcher for " + _path.string());
+        }
+        // ends[1] stays open, unused, until the process ends.
     }
 
     /// Removes everything inside, keeping the folder (a fresh start for the next round; cheap

@@ -1,4 +1,7 @@
-// UTF-8 decoding with the Unicode "maximal subpart" replacement rule, and UTF-16 both ways.
+// UTF-8 decoding with the Unicode "maximal subpart" replacement rule, and UTF-16 both ways. Every
+// conversion is one pass that writes into an output sized for the longest result its input can
+// give, then cut to length: no growth and no call per character (save files are converted whole
+// on every load and save).
 #include "engine/text/Utf.h"
 
 namespace engine {
@@ -51,32 +54,50 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     return value;
 }
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-        out += static_cast<char16_t>(cp);
+// Writes the UTF-16 units of `utf8` through `put`, one call per unit, and returns how many there
+// were. ASCII, the bulk of saved text, takes the short path; every other byte goes through
+// DecodeUtf8. There are never more units than bytes (a four-byte sequence makes two units, any
+// other sequence or bad subsequence one), so callers can size their output by the input.
+template <class Put>
+std::size_t EncodeUtf16(std::string_view utf8, Put put) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < size;) {
+        if (bytes[i] < 0x80) {
+            put(units++, bytes[i++]);
+            continue;
+        }
+        char32_t cp = DecodeUtf8(utf8, i);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            put(units++, static_cast<char16_t>(0xD800 + (cp >> 10)));
+            put(units++, static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            put(units++, static_cast<char16_t>(cp));
+        }
     }
+    return units;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+// Writes the UTF-8 bytes of `cp` at `out` and returns the place after them.
+char* PutUtf8(char* out, char32_t cp) {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 bool IsHigh(char16_t unit) {
@@ -86,64 +107,62 @@ bool IsLow(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// Calls `code` with each code point of `count` units read through `unit(k)`.
-template <class Unit, class Code>
-void DecodeUtf16(std::size_t count, Unit unit, Code code) {
+// The UTF-8 text of `count` units read through `unit(k)`. A unit makes at most three bytes (a
+// surrogate pair four for its two units), so the text is sized by the units and cut to what was
+// written.
+template <class Unit>
+std::string DecodeUtf16(std::size_t count, Unit unit) {
+    std::string out(count * 3, '\0');
+    char* const begin = out.data();
+    char* end = begin;
     for (std::size_t k = 0; k < count; ++k) {
         const char16_t first = unit(k);
+        if (first < 0x80) {
+            *end++ = static_cast<char>(first);
+            continue;
+        }
+        char32_t cp = first;
         if (IsHigh(first) && k + 1 < count && IsLow(unit(k + 1))) {
-            code(0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) +
-                 (static_cast<char32_t>(unit(k + 1)) - 0xDC00));
+            cp = 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) +
+                 (static_cast<char32_t>(unit(k + 1)) - 0xDC00);
             ++k;
         } else if (IsHigh(first) || IsLow(first)) {
-            code(kReplacement);
-        } else {
-            code(first);
+            cp = kReplacement;
         }
+        end = PutUtf8(end, cp);
     }
+    out.resize(static_cast<std::size_t>(end - begin));
+    return out;
 }
 
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        AppendUtf16(out, DecodeUtf8(utf8, i));
-    }
+    std::u16string out(utf8.size(), u'\0');
+    char16_t* const units = out.data();
+    out.resize(EncodeUtf16(utf8, [units](std::size_t k, char16_t unit) { units[k] = unit; }));
     return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size() * 3);
-    DecodeUtf16(
-        utf16.size(), [&](std::size_t k) { return utf16[k]; },
-        [&](char32_t cp) { AppendUtf8(out, cp); });
-    return out;
+    return DecodeUtf16(utf16.size(), [utf16](std::size_t k) { return utf16[k]; });
 }
 
 std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view utf8) {
-    const std::u16string units = Utf8ToUtf16(utf8);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(units.size() * 2);
-    for (const char16_t unit : units) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return bytes;
+    std::vector<std::uint8_t> out(utf8.size() * 2);
+    std::uint8_t* const bytes = out.data();
+    out.resize(2 * EncodeUtf16(utf8, [bytes](std::size_t k, char16_t unit) {
+                   bytes[2 * k] = static_cast<std::uint8_t>(unit & 0xFF);
+                   bytes[2 * k + 1] = static_cast<std::uint8_t>(unit >> 8);
+               }));
+    return out;
 }
 
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 3 / 2);
-    DecodeUtf16(
-        bytes.size() / 2,
-        [&](std::size_t k) {
-            return static_cast<char16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
-        },
-        [&](char32_t cp) { AppendUtf8(out, cp); });
-    return out;
+    const std::uint8_t* const data = bytes.data();
+    return DecodeUtf16(bytes.size() / 2, [data](std::size_t k) {
+        return static_cast<char16_t>(data[2 * k] | (data[2 * k + 1] << 8));
+    });
 }
 
 std::size_t Utf8CodePointCount(std::string_view utf8) {

@@ -12,6 +12,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+Bytes LittleEndian(std::u16string_view units) {
+    Bytes bytes;
+    for (const char16_t unit : units) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
 TEST(UtfTest, KoreanAndEmojiBothWays) {
     const std::string korean = "안녕하세요, 탱크!";
     EXPECT_EQ(Utf8ToUtf16(korean), u"안녕하세요, 탱크!");
@@ -54,6 +63,7 @@ TEST(UtfTest, IllFormedUtf8BecomesReplacementCharacters) {
     };
     for (const BadUtf8& c : cases) {
         EXPECT_EQ(Utf8ToUtf16(c.bytes), c.expected) << c.name;
+        EXPECT_EQ(Utf8ToUtf16Le(c.bytes), LittleEndian(c.expected)) << c.name;
         EXPECT_EQ(Utf8CodePointCount(c.bytes), c.expected.size()) << c.name;
     }
 }
@@ -77,6 +87,7 @@ TEST(UtfTest, LoneSurrogatesBecomeReplacementCharacters) {
     };
     for (const BadUtf16& c : cases) {
         EXPECT_EQ(Utf16ToUtf8(c.units), c.expected) << c.name;
+        EXPECT_EQ(Utf16LeToUtf8(LittleEndian(c.units)), c.expected) << c.name;
     }
 }
 
@@ -107,6 +118,8 @@ TEST(UtfTest, EveryScalarValueRoundTrips) {
         ASSERT_EQ(utf8.size(), length) << std::hex << static_cast<std::uint32_t>(cp);
         ASSERT_EQ(Utf8ToUtf16(utf8), units) << std::hex << static_cast<std::uint32_t>(cp);
         ASSERT_EQ(Utf8CodePointCount(utf8), 1u) << std::hex << static_cast<std::uint32_t>(cp);
+        ASSERT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le(utf8)), utf8)
+            << std::hex << static_cast<std::uint32_t>(cp);
     }
 }
 
