@@ -1,7 +1,9 @@
 // Fuzzes the sprite atlas files as the game loads them: the input is the atlas description up
 // to its first zero byte, then (when anything follows) the bytes of its picture; without them
 // the picture is a good 64 x 64 PNG. Any atlas loads with every sprite inside its picture and
-// found by its name, or is refused with a message.
+// found by its name, or is refused with a message. Each input gets a loader of its own: a loader
+// keeps a note of every texture it ever decoded, and an input that leaves memory behind makes
+// libFuzzer run a leak check over the whole heap after it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,7 +51,6 @@ std::vector<std::uint8_t> GoodPicture() {
 struct Scratch {
     Scratch() { std::filesystem::create_directories(folder.Path() / "Atlases"); }
     fuzz::MemoryFolder folder{"atlas"};
-    engine::Resources resources{{folder.Path()}};
     std::vector<std::uint8_t> picture = GoodPicture();
 };
 
@@ -67,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         Write(atlases / "Fuzz.png", scratch->picture.data(), scratch->picture.size());
     }
-    scratch->resources.ClearCache();
-    const auto atlas = scratch->resources.LoadAtlas("Fuzz");
+    engine::Resources resources({scratch->folder.Path()});
+    const auto atlas = resources.LoadAtlas("Fuzz");
     if (atlas == nullptr) {
         return 0;
     }
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(rect.x >= 0 && rect.y >= 0 && rect.width >= 0 && rect.height >= 0 &&
               std::int64_t{rect.x} + rect.width <= texture.Width() &&
               std::int64_t{rect.y} + rect.height <= texture.Height());
-        Check(scratch->resources.LoadAtlasSprite("Fuzz", name) == sprite);
+        Check(resources.LoadAtlasSprite("Fuzz", name) == sprite);
     }
     return 0;
 }

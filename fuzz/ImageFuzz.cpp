@@ -1,6 +1,8 @@
 // Fuzzes the picture reader as the game loads a sprite: any file is a sprite of the picture's
 // whole size or refused with a message, and reading only the size (as headless runs do) agrees
-// with decoding the picture.
+// with decoding the picture. Each input gets loaders of its own: a loader keeps a note of every
+// texture it ever decoded, and an input that leaves memory behind makes libFuzzer run a leak
+// check over the whole heap after it (twenty times the cost of the input).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,9 +23,6 @@ using fuzz::Check;
 
 struct Scratch {
     fuzz::MemoryFolder folder{"image"};
-    engine::Resources decoding{{folder.Path()}};
-    engine::Resources sizing{{folder.Path()}};
-    Scratch() { sizing.SetSizesOnly(true); }
 };
 
 }  // namespace
@@ -36,10 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    scratch->decoding.ClearCache();
-    scratch->sizing.ClearCache();
-    const auto decoded = scratch->decoding.LoadSprite("Picture");
-    const auto sized = scratch->sizing.LoadSprite("Picture");
+    engine::Resources decoding({scratch->folder.Path()});
+    engine::Resources sizing({scratch->folder.Path()});
+    sizing.SetSizesOnly(true);
+    const auto decoded = decoding.LoadSprite("Picture");
+    const auto sized = sizing.LoadSprite("Picture");
     if (decoded == nullptr) {
         return 0;
     }

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/data/DataTable.h"
+#include "support/AtEnd.h"
 #include "support/FuzzCheck.h"
 #include "support/MemoryFolder.h"
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t pick = data[0] % (DataTable::kTableNames.size() + 1);
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    scratch->resources->ClearCache();
+    const fuzz::AtEnd clear([] { scratch->resources->ClearCache(); });
 
     DataTable table;
     DataProblems problems;
