@@ -7,7 +7,7 @@ namespace fuzz {
 
 /// Calls `done` on destruction. The targets that cache what they load clear the cache this way
 /// at the end of each input: an input that leaves more allocations than it freed makes libFuzzer
-/// run a leak check over the whole heap after it, which cost ImageFuzz three quarters of its time.
+/// run a leak check over the whole heap after it (many times the cost of the input itself).
 template <class Done>
 class AtEnd {
   public:
