@@ -24,6 +24,7 @@
 #include "engine/platform/Camera.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/ProgramEnvironment.h"
 #include "engine/platform/ProgramOptions.h"
 #include "engine/platform/SafeFile.h"
 #include "engine/platform/SaveJournal.h"
@@ -257,6 +258,7 @@ int Run(const ProgramOptions& options) {
     // window and the sound device; runs that never draw never load it.
     std::future<void> sdlLoading;
     if (!drawsNothing) {
+        ProgramEnvironment::PrepareForGameWindow();
         sdlLoading = Window::LoadLibraryAhead();
     }
 

@@ -68,6 +68,12 @@ bool AppLoop::Step() {
         _keepAwake = DisplayRequests::KeepAwake();
         _window.SetKeepAwake(_keepAwake);
     }
+    if (_started) {
+        // What the last frame loaded (a scene and its sprites) goes up between frames, behind the
+        // loading cover, not on the frame a sprite first shows; what a frame draws goes up as it
+        // is drawn. So the first frame waits for no texture it does not show.
+        _renderer.Textures().UploadDecoded(Resources::Instance());
+    }
     if (_started && frameRate > 0 && !_window.VsyncOn()) {
         const auto frame = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(1.0 / frameRate));
@@ -118,9 +124,6 @@ void AppLoop::Draw() {
     if (_source) {
         _source(_list, width, height);
     }
-    // What the frame loaded (a scene and its sprites) goes up now, behind the loading cover,
-    // not on the frame a sprite first shows.
-    _renderer.Textures().UploadDecoded(Resources::Instance());
     _stats = _renderer.Render(_list, nullptr, width, height,
                               ColorGradingSettings::FromCamera(Camera::Main()), _background);
 }

@@ -13,8 +13,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
-
-extern char** environ;
+#include "engine/platform/ProgramEnvironment.h"
 
 namespace engine {
 namespace {
@@ -44,10 +43,19 @@ bool ServiceProcess::Start(const std::vector<std::string>& arguments) {
     }
     argv.push_back(nullptr);
 
+    // The environment the game was started with, not the one it set for its own libraries.
+    std::vector<std::string> environment = ProgramEnvironment::ForChildren();
+    std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
     std::lock_guard lock(g_mutex);
     ReapEnded();
     pid_t child = 0;
-    const int error = ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int error = ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), envp.data());
     if (error != 0) {
         Log::Warning("ServiceProcess: could not start \"" + arguments.front() +
                      "\": " + std::strerror(error));

@@ -25,6 +25,9 @@ bool StartVideo(const char* driver, std::string& error) {
     }
     // Reach GLES through EGL everywhere, so the same GL library serves X11, Wayland and offscreen.
     Sdl().SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    // On X11 go to EGL at once: SDL otherwise loads GLX first and makes a throw-away GLX context
+    // to read its extensions (Mesa's whole driver loaded twice) before it turns to EGL anyway.
+    Sdl().SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = Sdl().GetError();
         return false;

@@ -101,16 +101,33 @@ void TextureCache::Sweep() {
 }
 
 void TextureCache::UploadDecoded(const Resources& resources) {
-    const auto& decoded = resources.DecodedTextures();
-    if (_uploadedFrom != &resources || _uploadedUpTo > decoded.size()) {
-        _uploadedFrom = &resources;
+    UploadDecoded(resources.DecodedTextures());
+}
+
+void TextureCache::UploadDecoded(const std::vector<std::weak_ptr<const Texture>>& decoded) {
+    if (_uploadedFrom != &decoded || _uploadedUpTo > decoded.size()) {
+        _uploadedFrom = &decoded;
         _uploadedUpTo = 0;
+        _decoding.clear();
     }
-    for (; _uploadedUpTo < decoded.size(); ++_uploadedUpTo) {
+    // Those still decoding last time first, so textures go up in the order they were loaded.
+    std::vector<std::weak_ptr<const Texture>> waiting;
+    waiting.swap(_decoding);
+    waiting.insert(waiting.end(), decoded.begin() + static_cast<std::ptrdiff_t>(_uploadedUpTo),
+                   decoded.end());
+    _uploadedUpTo = decoded.size();
+    for (const auto& weak : waiting) {
+        const auto texture = weak.lock();
+        if (texture == nullptr) {
+            continue;
+        }
+        if (!texture->PixelsReady()) {
+            _decoding.push_back(texture);
+            continue;
+        }
         // Textures without pixels were uploaded already (their pixels went after) or never had
         // any; drawing says so if one of them shows.
-        if (const auto texture = decoded[_uploadedUpTo].lock();
-            texture != nullptr && texture->HasPixels()) {
+        if (texture->HasPixels()) {
             (void)Get(texture);
         }
     }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/resources/Texture.h"
 
@@ -34,9 +35,16 @@ class TextureCache {
     [[nodiscard]] unsigned White() const { return _white; }
     /// Frees the GPU copies of textures that no longer exist.
     void Sweep();
-    /// Uploads every texture `resources` decoded since the last call that is not uploaded yet,
-    /// so that a sprite loaded with its scene is not uploaded on the frame it first shows.
+    /// Uploads the textures `resources` decoded that are not uploaded yet and whose pixels are
+    /// ready, so that a sprite loaded with its scene is not uploaded on the frame it first shows.
+    /// One whose decode still runs is not waited for: a later call takes it (or the first frame
+    /// that draws it, through Get()).
     void UploadDecoded(const Resources& resources);
+    /// UploadDecoded() over a loader's list of decoded textures, which only grows; a call with
+    /// another list starts over.
+    void UploadDecoded(const std::vector<std::weak_ptr<const Texture>>& decoded);
+    /// Textures UploadDecoded() has seen whose decode had not ended yet.
+    [[nodiscard]] std::size_t StillDecoding() const { return _decoding.size(); }
 
     /// GPU copies held (the white texture not counted).
     [[nodiscard]] std::size_t Size() const { return _entries.size(); }
@@ -60,8 +68,9 @@ class TextureCache {
     int _maxSize = 0;
     int _uploads = 0;
     bool _releasePixels = false;
-    const Resources* _uploadedFrom = nullptr;  // the loader UploadDecoded last looked at
-    std::size_t _uploadedUpTo = 0;             // and how many of its textures it has seen
+    const void* _uploadedFrom = nullptr;  // the list UploadDecoded last looked at
+    std::size_t _uploadedUpTo = 0;        // and how many of its textures it has seen
+    std::vector<std::weak_ptr<const Texture>> _decoding;  // seen, their decode not ended then
 };
 
 }  // namespace engine

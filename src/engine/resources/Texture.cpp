@@ -2,6 +2,7 @@
 #include "engine/resources/Texture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -71,6 +72,12 @@ void Texture::TakeDecoded() const {
 std::span<const std::uint8_t> Texture::Pixels() const {
     TakeDecoded();
     return _pixels;
+}
+
+bool Texture::PixelsReady() const {
+    // Called from the thread that draws, as TakeDecoded() is: the future is not moved meanwhile.
+    return !_decoding.valid() ||
+           _decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void Texture::ReleasePixels() const {

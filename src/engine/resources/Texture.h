@@ -53,6 +53,8 @@ class Texture {
     [[nodiscard]] std::span<const std::uint8_t> Pixels() const;
     /// True while the pixels are here (waits for a decode still running).
     [[nodiscard]] bool HasPixels() const { return !Pixels().empty(); }
+    /// True when Pixels() would not wait: no decode is running for this texture any more.
+    [[nodiscard]] bool PixelsReady() const;
     /// Frees the CPU copy of the pixels (the GPU holds them now); the size stays.
     void ReleasePixels() const;
     /// True when every pixel is fully opaque (alpha 255), so drawing it needs no blending. Known

@@ -20,6 +20,9 @@
 #include "engine/platform/Camera.h"
 #include "engine/platform/DisplayFit.h"
 #include "engine/platform/Window.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/TempAssetRoot.h"
 
 namespace engine {
 namespace {
@@ -197,6 +200,34 @@ TEST_F(WindowTest, AppLoopRunsFramesDrawsAndStopsOnQuit) {
     EXPECT_FALSE(loop.Step());
     EXPECT_TRUE(loop.Events().Has(WindowEventType::Quit)) << "the input code still sees it";
     EXPECT_EQ(loop.Run(), 0) << "a loop asked to quit runs no more frames";
+}
+
+TEST_F(WindowTest, TheFirstFrameUploadsOnlyWhatItDrawsAndTheNextTheRest) {
+    testing::TempAssetRoot root;
+    root.WritePng("shown.png", 2, 2, 4, testing::TempAssetRoot::Pattern(2, 2, 4));
+    root.WritePng("later.png", 2, 2, 4, testing::TempAssetRoot::Pattern(2, 2, 4));
+    Resources resources({root.Path()});
+    Resources::SetInstance(&resources);
+    const auto shown = resources.LoadSprite("shown");
+    const auto later = resources.LoadSprite("later");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(later, nullptr);
+
+    Engine engine;
+    AppLoop loop(engine, *window);
+    loop.SetFixedStep(1.0 / 60.0);
+    loop.SetTargetFrameRate(0);
+    loop.SetDrawSource([&](DrawList& list, int, int) {
+        list.AddQuad(Quad::FromRect(0, 0, 10, 10), shown->GetTexture());
+    });
+    const TextureCache& textures = loop.GetRenderer().Textures();
+    loop.Step();
+    EXPECT_EQ(textures.Uploads(), 1) << "the first frame waits for no texture it does not show";
+    loop.Step();
+    EXPECT_EQ(textures.Uploads(), 2) << "what the scene loaded goes up before the next frame";
+    loop.Step();
+    EXPECT_EQ(textures.Uploads(), 2);
+    Resources::SetInstance(nullptr);
 }
 
 TEST_F(WindowTest, AppLoopEndsAfterTheFrameInWhichTheGameAskedToQuit) {

@@ -2,8 +2,13 @@
 // per batch, radial fills and the texture upload cache (uploading what the loader decoded).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 #include "GlTestSupport.h"
 #include "engine/core/Log.h"
@@ -262,6 +267,85 @@ TEST_F(RendererTest, UploadsWhatTheLoaderDecodedBeforeItIsDrawn) {
     list.AddQuad(Quad::FromRect(0, 0, 4, 4), b->GetTexture());
     (void)Draw(list, 4, 4);
     EXPECT_EQ(textures.Uploads(), 2) << "drawing uploads nothing more";
+}
+
+// A texture whose decode on its thread ends only when the test opens the gate. Should the code
+// under test wait for it, the gate opens by itself after a while, so the test fails (the upload
+// happened) instead of hanging.
+class GatedDecode {
+  public:
+    GatedDecode() : _opened(_gate.get_future().share()) {
+        _failSafe = std::thread([this, done = _done.get_future()] {
+            if (done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+                Open();
+            }
+        });
+    }
+    ~GatedDecode() {
+        Open();
+        _done.set_value();
+        _failSafe.join();
+    }
+    GatedDecode(const GatedDecode&) = delete;
+    GatedDecode& operator=(const GatedDecode&) = delete;
+
+    /// A 1 x 1 texture of `pixel`, decoded once the gate opens.
+    std::shared_ptr<const Texture> Make(const std::vector<std::uint8_t>& pixel) {
+        return std::make_shared<const Texture>(1, 1, "gated.png", [opened = _opened, pixel] {
+            opened.wait();
+            return Texture::Decoded{pixel, 1, 1, {}};
+        });
+    }
+    void Open() {
+        std::call_once(_once, [this] { _gate.set_value(); });
+    }
+
+  private:
+    std::promise<void> _gate;
+    std::shared_future<void> _opened;
+    std::once_flag _once;
+    std::promise<void> _done;
+    std::thread _failSafe;
+};
+
+TEST_F(RendererTest, LeavesATextureStillDecodingForALaterCall) {
+    GatedDecode gate;
+    TextureCache& textures = renderer->Textures();
+    const auto slow = gate.Make({0, 0, 255, 255});
+    const auto ready = SolidTexture(0, 255, 0);
+    const std::vector<std::weak_ptr<const Texture>> decoded{slow, ready};
+
+    textures.UploadDecoded(decoded);
+    EXPECT_EQ(textures.Uploads(), 1) << "the ready texture goes up, the other is not waited for";
+    EXPECT_EQ(textures.StillDecoding(), 1u);
+
+    gate.Open();
+    (void)slow->Pixels();  // its decode has ended
+    textures.UploadDecoded(decoded);
+    EXPECT_EQ(textures.Uploads(), 2);
+    EXPECT_EQ(textures.StillDecoding(), 0u);
+    textures.UploadDecoded(decoded);
+    EXPECT_EQ(textures.Uploads(), 2) << "each texture goes up once";
+}
+
+TEST_F(RendererTest, ATextureDrawnBeforeItsUploadGoesUpWhenDrawn) {
+    GatedDecode gate;
+    TextureCache& textures = renderer->Textures();
+    const auto slow = gate.Make({0, 0, 255, 255});
+    const std::vector<std::weak_ptr<const Texture>> decoded{slow};
+    textures.UploadDecoded(decoded);
+    ASSERT_EQ(textures.Uploads(), 0);
+
+    // Drawn before a later call took it: it goes up as it is drawn, with its own pixels.
+    gate.Open();
+    DrawList list;
+    list.AddQuad(Quad::FromRect(0, 0, 4, 4), slow);
+    EXPECT_EQ(Draw(list, 4, 4).At(2, 2), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(textures.Uploads(), 1);
+
+    textures.UploadDecoded(decoded);
+    EXPECT_EQ(textures.Uploads(), 1) << "a texture drawn already is not uploaded again";
+    EXPECT_EQ(textures.StillDecoding(), 0u);
 }
 
 TEST_F(RendererTest, EmptyTextureDrawsWhiteAndSaysSo) {
