@@ -16,7 +16,7 @@ file(GLOB_RECURSE MB_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/game/*.cpp)
 # Desktop backends that the web layer replaces behind the same headers.
 list(FILTER MB_SOURCES EXCLUDE REGEX
-  "/src/engine/platform/(Window|HttpsClient|CurlLibrary|SdlLibrary|Aes|Base64|ServiceProcess|SanitizerDefaults)\\.cpp$")
+  "/src/engine/platform/(Window|GlDriverPreload|HttpsClient|CurlLibrary|SdlLibrary|Aes|Base64|ServiceProcess|SanitizerDefaults)\\.cpp$")
 list(FILTER MB_SOURCES EXCLUDE REGEX "/src/engine/audio/(DeviceMixer|AudioDecoderWav)\\.cpp$")
 list(FILTER MB_SOURCES EXCLUDE REGEX "/src/engine/platform/web/")
 file(GLOB MB_WEB_SOURCES CONFIGURE_DEPENDS ${MB_WEB_PLATFORM}/*.cpp)

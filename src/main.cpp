@@ -255,7 +255,8 @@ int Run(const ProgramOptions& options) {
     resources.SetDecodeSoundsAhead(!drawsNothing);
     resources.SetDecodeImagesAhead(!drawsNothing);
     // SDL (and the fifty libraries it links) loads on a thread of its own meanwhile, for the
-    // window and the sound device; runs that never draw never load it.
+    // window and the sound device, and Mesa's GL driver after it; runs that never draw never
+    // load them. The variables SDL's video start reads are set before that thread starts.
     std::future<void> sdlLoading;
     if (!drawsNothing) {
         ProgramEnvironment::PrepareForGameWindow();

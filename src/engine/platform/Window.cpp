@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DisplayFit.h"
+#include "engine/platform/GlDriverPreload.h"
 #include "engine/platform/SdlLibrary.h"
 
 namespace engine {
@@ -124,6 +125,8 @@ std::future<void> Window::LoadLibraryAhead() {
     return std::async(std::launch::async, [] {
         std::string ignored;  // Open() reports a failure
         (void)SdlLibrary::Load(ignored);
+        // Then Mesa's driver, while the main thread loads the first scene.
+        GlDriverPreload::Run();
     });
 }
 

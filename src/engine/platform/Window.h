@@ -34,9 +34,10 @@ class Window {
     [[nodiscard]] static std::unique_ptr<Window> Open(const WindowOptions& options);
     /// Open() with offscreen and hidden set, at `width` x `height` pixels.
     [[nodiscard]] static std::unique_ptr<Window> OpenOffscreen(int width, int height);
-    /// Loads SDL (and the libraries it links) on a thread of its own, so that a window opened
-    /// later finds it there: a program that will open one calls this before its other start-up
-    /// work. The future is ready once the load has ended, however it ended.
+    /// Loads SDL (and the libraries it links) on a thread of its own, then Mesa's GL driver
+    /// (GlDriverPreload), so that a window opened later finds them there: a program that will
+    /// open one calls this before its other start-up work. The future is ready once the loads
+    /// have ended, however they ended.
     [[nodiscard]] static std::future<void> LoadLibraryAhead();
 
     ~Window();
