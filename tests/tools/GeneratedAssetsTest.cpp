@@ -170,6 +170,95 @@ TEST_F(GeneratedAssetsTest, EverySpritesOutlineHoldsAllItsVisibleTexels) {
         << "the round range, drawn large over the battle, leaves its corners undrawn";
 }
 
+// Leaving a sprite's faint interior undrawn is only safe if nothing brighter than its alpha
+// lies within the filter's reach of it: a sample reads the texels whose centres lie less than
+// a texel away on each axis.
+TEST_F(GeneratedAssetsTest, EverySpritesFaintInteriorReachesNoTexelAboveItsAlpha) {
+    // Whether the square of half-side `half` round `p` meets convex anticlockwise `polygon`:
+    // no edge of either separates them.
+    const auto meets = [](const std::vector<engine::Vec2>& polygon, engine::Vec2 p, float half) {
+        float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+        for (const engine::Vec2 q : polygon) {
+            lowX = std::min(lowX, q.x);
+            highX = std::max(highX, q.x);
+            lowY = std::min(lowY, q.y);
+            highY = std::max(highY, q.y);
+        }
+        if (highX <= p.x - half || lowX >= p.x + half || highY <= p.y - half ||
+            lowY >= p.y + half) {
+            return false;
+        }
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const engine::Vec2 a = polygon[i];
+            const engine::Vec2 b = polygon[(i + 1) % polygon.size()];
+            bool allOutside = true;
+            for (const float dx : {-half, half}) {
+                for (const float dy : {-half, half}) {
+                    const engine::Vec2 c{p.x + dx, p.y + dy};
+                    allOutside =
+                        allOutside && (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) < 0;
+                }
+            }
+            if (allOutside) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int faint = 0;
+    for (const auto& entry : fs::directory_iterator(kBuildAssets / "Atlases")) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        const auto atlas = resources->LoadAtlas(entry.path().stem().string());
+        ASSERT_NE(atlas, nullptr) << entry.path();
+        const engine::Texture& texture = *atlas->GetTexture();
+        ASSERT_TRUE(texture.HasPixels());
+        for (const std::string& name : atlas->SpriteNames()) {
+            const auto sprite = atlas->GetSprite(name);
+            if (sprite->FaintInterior().empty()) {
+                continue;
+            }
+            ++faint;
+            EXPECT_FALSE(sprite->Ring().Empty()) << name;
+            const engine::PixelRect& r = sprite->Rect();
+            const auto w = static_cast<float>(r.width);
+            const auto h = static_cast<float>(r.height);
+            std::vector<engine::Vec2> polygon;  // in texels, y upward
+            for (const engine::Vec2 p : sprite->FaintInterior()) {
+                polygon.push_back({p.x * w, p.y * h});
+            }
+            const float limit = sprite->FaintAlpha() * 255.0f;
+            int reached = 0;
+            // One texel round the rectangle too: the atlas repeats the edge texels there.
+            for (int y = -1; y <= r.height; ++y) {
+                for (int x = -1; x <= r.width; ++x) {
+                    const std::size_t at =
+                        (static_cast<std::size_t>(r.y + std::clamp(y, 0, r.height - 1)) *
+                             static_cast<std::size_t>(texture.Width()) +
+                         static_cast<std::size_t>(r.x + std::clamp(x, 0, r.width - 1))) *
+                            4 +
+                        3;
+                    const engine::Vec2 centre{static_cast<float>(x) + 0.5f,
+                                              h - static_cast<float>(y) - 0.5f};
+                    if (static_cast<float>(texture.Pixels()[at]) > limit &&
+                        meets(polygon, centre, 1.0f)) {
+                        ++reached;
+                    }
+                }
+            }
+            EXPECT_EQ(reached, 0) << entry.path().stem().string() << " " << name;
+        }
+    }
+    const auto ui = resources->LoadAtlas("CommonUIAtlas");
+    ASSERT_NE(ui, nullptr);
+    const auto range = ui->GetSprite("common_range");
+    ASSERT_FALSE(range->FaintInterior().empty())
+        << "the round range, drawn nearly invisible over the battle, has a faint middle";
+    EXPECT_LE(range->FaintAlpha(), 0.17f);
+    EXPECT_GE(faint, 1);
+}
+
 TEST_F(GeneratedAssetsTest, EveryTankKindHasItsPicturesBulletPieceIconAndSounds) {
     for (const std::string_view kind : ConstValue::TankNameArray) {
         for (const char* facing : {"left", "front", "right", "back"}) {

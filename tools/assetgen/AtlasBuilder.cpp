@@ -186,6 +186,105 @@ std::vector<Vec2> AtlasBuilder::Outline(const Image& image) {
     return outline;
 }
 
+FaintArea AtlasBuilder::FaintInterior(const Image& image, const std::vector<Vec2>& outline) {
+    // In texels with y upward, as Outline() works.
+    const int w = image.Width();
+    const int h = image.Height();
+    const auto fw = static_cast<float>(w);
+    const auto fh = static_cast<float>(h);
+    const auto level = [&image](int x, int y) {
+        return static_cast<int>(std::clamp(image.At(x, y).a, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (level(x, y) > 0) {
+                lowX = std::min(lowX, static_cast<float>(x) + 0.5f);
+                highX = std::max(highX, static_cast<float>(x) + 0.5f);
+                lowY = std::min(lowY, static_cast<float>(h - y) - 0.5f);
+                highY = std::max(highY, static_cast<float>(h - y) - 0.5f);
+            }
+        }
+    }
+    if (highX < lowX) {
+        return {};
+    }
+    const Vec2 centre{(lowX + highX) / 2, (lowY + highY) / 2};
+    // A sample point reads texels whose centres lie less than a texel away on each axis: within
+    // this distance (with the same margin as the outline's).
+    const float reach = 1.25f * std::sqrt(2.0f);
+    constexpr int kFaintLevel = 64;  // a quarter alpha
+    // Inside the picture, its reach included, so no sample reads past the picture's edge.
+    float radius = std::min({centre.x, fw - centre.x, centre.y, fh - centre.y}) - reach;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 a{outline[i].x * fw, outline[i].y * fh};
+        const Vec2 b{outline[(i + 1) % outline.size()].x * fw,
+                     outline[(i + 1) % outline.size()].y * fh};
+        const Vec2 edge = b - a;
+        const float length = edge.Length();
+        if (length > 0) {
+            radius =
+                std::min(radius, (edge.x * (centre.y - a.y) - edge.y * (centre.x - a.x)) / length);
+        }
+    }
+    // The nearest texel of each level, its reach taken off; a polygon faint to level L must
+    // stay nearer than every texel above L.
+    std::vector<float> nearest(256, 1e9f);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Vec2 texel{static_cast<float>(x) + 0.5f, static_cast<float>(h - y) - 0.5f};
+            float& near = nearest[static_cast<std::size_t>(level(x, y))];
+            near = std::min(near, Vec2::Distance(texel, centre) - reach);
+        }
+    }
+    std::vector<float> radii(kFaintLevel + 1);  // the largest radius faint to each level
+    float above = radius;
+    for (int l = 255; l >= 0; --l) {
+        if (l <= kFaintLevel) {
+            radii[static_cast<std::size_t>(l)] = above;
+        }
+        above = std::min(above, nearest[static_cast<std::size_t>(l)]);
+    }
+    // The faintest level whose polygon keeps nine tenths of the largest one's area: a range
+    // circle's middle, not the soft inner edge of its rim.
+    const float widest = radii[kFaintLevel];
+    std::size_t chosen = 0;
+    while (radii[chosen] * radii[chosen] < 0.9f * widest * widest) {
+        ++chosen;
+    }
+    radius = radii[chosen];
+    constexpr int kCorners = 16;
+    const float pi = 3.14159265f;
+    const float area = 0.5f * kCorners * radius * radius * std::sin(2 * pi / kCorners);
+    if (!(radius > 0) || area < 0.2f * fw * fh) {
+        return {};
+    }
+    int highest = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Vec2 texel{static_cast<float>(x) + 0.5f, static_cast<float>(h - y) - 0.5f};
+            if (Vec2::Distance(texel, centre) < radius + reach) {
+                highest = std::max(highest, level(x, y));
+            }
+        }
+    }
+    FaintArea faint;
+    faint.alpha = std::ceil(highest / 255.0 * 10000.0) / 10000.0;
+    const Vec2 unitCentre{centre.x / fw, centre.y / fh};
+    for (int k = 0; k < kCorners; ++k) {
+        const float angle = 2 * pi * static_cast<float>(k) / kCorners;
+        const Vec2 corner{(centre.x + radius * std::cos(angle)) / fw,
+                          (centre.y + radius * std::sin(angle)) / fh};
+        // Rounded towards the centre to 1/1024, which keeps the corner inside the circle.
+        const auto inward = [](float v, float towards) {
+            const float scaled = v * 1024.0f;
+            return (v < towards ? std::ceil(scaled) : std::floor(scaled)) / 1024.0f;
+        };
+        faint.polygon.push_back({inward(corner.x, unitCentre.x), inward(corner.y, unitCentre.y)});
+    }
+    return faint;
+}
+
 bool AtlasBuilder::Write(OutputFolder& out) const {
     std::vector<std::pair<int, int>> sizes;
     sizes.reserve(_entries.size());
@@ -233,7 +332,8 @@ bool AtlasBuilder::Write(OutputFolder& out) const {
         if (top > 0) {
             sprite["opaqueTop"] = top;
         }
-        if (const std::vector<Vec2> outline = Outline(e.image); !outline.empty()) {
+        const std::vector<Vec2> outline = Outline(e.image);
+        if (!outline.empty()) {
             nlohmann::json points = nlohmann::json::array();
             for (const Vec2 point : outline) {
                 // Rounded outward to 1/1024, so the file stays short and the outline whole.
@@ -244,6 +344,13 @@ bool AtlasBuilder::Write(OutputFolder& out) const {
                 points.push_back({outward(point.x), outward(point.y)});
             }
             sprite["outline"] = std::move(points);
+        }
+        if (const FaintArea faint = FaintInterior(e.image, outline); !faint.polygon.empty()) {
+            nlohmann::json points = nlohmann::json::array();
+            for (const Vec2 point : faint.polygon) {
+                points.push_back({point.x, point.y});
+            }
+            sprite["faintInterior"] = {{"alpha", faint.alpha}, {"polygon", std::move(points)}};
         }
         sprites.push_back(std::move(sprite));
     }

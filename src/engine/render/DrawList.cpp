@@ -171,6 +171,35 @@ void DrawList::AddPolygon(const Quad& quad, const std::shared_ptr<const Texture>
     item.indexCount = static_cast<std::uint16_t>((count - 2) * 3);
 }
 
+void DrawList::AddMesh(const Quad& quad, const std::shared_ptr<const Texture>& texture,
+                       const UnitMesh& mesh) {
+    if (mesh.indices.empty()) {
+        return;
+    }
+    const bool fits = mesh.points.size() <= kMaxPolygonPoints &&
+                      std::all_of(mesh.indices.begin(), mesh.indices.end(),
+                                  [&](std::uint16_t i) { return i < mesh.points.size(); });
+    if (!fits || mesh.indices.size() > UINT16_MAX) {
+        static bool warned = false;
+        WarnOnce(warned, "DrawList: mesh of " + std::to_string(mesh.points.size()) +
+                             " points refused (an index past its points, or too many)");
+        return;
+    }
+    const Vertex colour = ColourVertex(quad.color);
+    DrawItem& item = BeginItem(quad.layer, texture, colour);
+    for (const Vec2 point : mesh.points) {
+        _vertices.push_back(MapPoint(quad, point, colour));
+    }
+    _indices.insert(_indices.end(), mesh.indices.begin(), mesh.indices.end());
+    item.vertexCount = static_cast<std::uint16_t>(mesh.points.size());
+    item.indexCount = static_cast<std::uint16_t>(mesh.indices.size());
+}
+
+bool DrawList::ChangesNoPixel(float opacity, float textureAlpha) {
+    // Channel(opacity) / 255 * textureAlpha * 255 levels at most.
+    return static_cast<float>(Channel(opacity)) * textureAlpha < 0.5f;
+}
+
 void DrawList::PushClip(const ClipRect& rect) {
     ClipRect clip{rect.x, rect.y, std::max(rect.width, 0), std::max(rect.height, 0)};
     if (!_clipStack.empty()) {

@@ -101,6 +101,15 @@ class DrawList {
     void AddPolygon(const Quad& quad, const std::shared_ptr<const Texture>& texture,
                     std::span<const Vec2> unitPoints);
     static constexpr std::size_t kMaxPolygonPoints = 1024;
+    /// Adds triangles over points in the quad's unit square (as AddPolygon maps them); indices
+    /// count from the first point. A mesh with an index past its points is refused (logged).
+    void AddMesh(const Quad& quad, const std::shared_ptr<const Texture>& texture,
+                 const UnitMesh& mesh);
+    /// True when texels of alpha at most `textureAlpha`, drawn with colour alpha `opacity`,
+    /// change no pixel of an 8-bit target: blending moves a pixel by at most the source alpha
+    /// (the colour's 8-bit alpha times the texel's) of 255 levels, and under half a level a
+    /// correctly rounded blend leaves it as it was.
+    [[nodiscard]] static bool ChangesNoPixel(float opacity, float textureAlpha);
     /// Clips the items added from now on to `rect` intersected with the clipping in force (a
     /// scroll view inside a scroll view shows the overlap). Pair with PopClip.
     void PushClip(const ClipRect& rect);

@@ -304,19 +304,24 @@ void UiDrawSource::DrawImage(const Image& image, const Rect& rect, const TargetM
     }
     quad.color = color;
     std::shared_ptr<const Texture> texture;
-    const std::vector<Vec2>* outline = nullptr;
+    const Sprite* shape = nullptr;
     if (const auto& sprite = image.GetSprite();
         sprite != nullptr && sprite->GetTexture() != nullptr && sprite->GetTexture()->Width() > 0) {
         texture = sprite->GetTexture();
         quad.uv = sprite->Uv();
-        outline = &sprite->Outline();
+        shape = sprite.get();
     }
+    const std::vector<Vec2>* outline = shape != nullptr ? &shape->Outline() : nullptr;
     if (image.GetImageType() == ImageType::Filled && image.FillAmount() < 1) {
         const std::vector<Vec2> polygon = image.FillPolygon();
         if (polygon.size() < 3) {
             return;
         }
         pass.list->AddPolygon(quad, texture, polygon);
+    } else if (shape != nullptr && !shape->Ring().Empty() &&
+               DrawList::ChangesNoPixel(color.a, shape->FaintAlpha())) {
+        // Drawn this faintly, the sprite's faint middle cannot show: only the band round it.
+        pass.list->AddMesh(quad, texture, shape->Ring());
     } else if (outline != nullptr && outline->size() >= 3) {
         // The sprite's clear corners are left undrawn: the same pixels for less fill.
         pass.list->AddPolygon(quad, texture, *outline);

@@ -26,6 +26,7 @@
 #include "engine/core/CurrentService.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FontCheck.h"
+#include "engine/resources/RingMesh.h"
 #include "engine/resources/UntrustedFile.h"
 #include "engine/text/Quoted.h"
 
@@ -200,6 +201,54 @@ std::string ReadOutlineField(const Json& entry, std::vector<Vec2>& outline) {
     return {};
 }
 
+// Reads optional field "faintInterior" of a sprite entry: {"alpha": A, "polygon": [[x, y], ...]},
+// A within 0..1 and 3 to 16 points of a convex anticlockwise polygon inside `outline` (or the
+// unit square). Returns what is wrong, or empty.
+std::string ReadFaintInteriorField(const Json& entry, const std::vector<Vec2>& outline,
+                                   std::vector<Vec2>& polygon, float& alpha) {
+    polygon.clear();
+    alpha = 1;
+    const auto found = entry.find("faintInterior");
+    if (found == entry.end()) {
+        return {};
+    }
+    const auto alphaField = found->is_object() ? found->find("alpha") : found->end();
+    const auto polygonField = found->is_object() ? found->find("polygon") : found->end();
+    if (alphaField == found->end() || polygonField == found->end()) {
+        return "field \"faintInterior\" must be an object with \"alpha\" and \"polygon\"";
+    }
+    if (!alphaField->is_number() || !(alphaField->get<double>() >= 0.0) ||
+        !(alphaField->get<double>() <= 1.0)) {
+        return "field \"faintInterior\": \"alpha\" must be a number between 0 and 1";
+    }
+    constexpr std::size_t kMaxPoints = 16;
+    if (!polygonField->is_array() || polygonField->size() < 3 ||
+        polygonField->size() > kMaxPoints) {
+        return "field \"faintInterior\": \"polygon\" must be a list of 3 to 16 points";
+    }
+    for (const Json& point : *polygonField) {
+        if (!point.is_array() || point.size() != 2 || !point[0].is_number() ||
+            !point[1].is_number()) {
+            return "field \"faintInterior\": \"polygon\" must hold [x, y] pairs of numbers";
+        }
+        polygon.push_back({point[0].get<float>(), point[1].get<float>()});
+    }
+    static const std::vector<Vec2> kSquare{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const std::vector<Vec2>& around = outline.empty() ? kSquare : outline;
+    if (!IsConvexAnticlockwise(polygon)) {
+        polygon.clear();
+        return "field \"faintInterior\": \"polygon\" must be convex and anticlockwise";
+    }
+    for (const Vec2 point : polygon) {
+        if (!InsideConvex(around, point)) {
+            polygon.clear();
+            return "field \"faintInterior\": \"polygon\" must lie inside the outline";
+        }
+    }
+    alpha = alphaField->get<float>();
+    return {};
+}
+
 // One sprite entry of an atlas file, checked against the atlas image. Returns what is wrong
 // (naming the sprite), or empty with `sprite` filled.
 std::string ReadAtlasSprite(const Json& entry, std::size_t index,
@@ -261,9 +310,16 @@ std::string ReadAtlasSprite(const Json& entry, std::size_t index,
     if (std::string problem = ReadOutlineField(entry, outline); !problem.empty()) {
         return label + ": " + problem;
     }
+    std::vector<Vec2> faintInterior;
+    float faintAlpha = 1;
+    if (std::string problem = ReadFaintInteriorField(entry, outline, faintInterior, faintAlpha);
+        !problem.empty()) {
+        return label + ": " + problem;
+    }
     auto made = std::make_shared<Sprite>(name, texture, rect, pivotX, pivotY);
     made->SetOpaqueTop(opaqueTop);
     made->SetOutline(std::move(outline));
+    made->SetFaintInterior(std::move(faintInterior), faintAlpha);
     sprite = std::move(made);
     return {};
 }

@@ -33,6 +33,28 @@ void Sprite::SetOpaqueTop(int rows) {
     _opaqueTop = std::clamp(rows, 0, std::max(_rect.height - 1, 0));
 }
 
+void Sprite::SetOutline(std::vector<Vec2> points) {
+    _outline = std::move(points);
+    SetFaintInterior(std::move(_faintInterior), _faintAlpha);
+}
+
+void Sprite::SetFaintInterior(std::vector<Vec2> polygon, float alpha) {
+    _faintInterior = std::move(polygon);
+    _faintAlpha = alpha;
+    _ring = {};
+    if (_faintInterior.empty()) {
+        return;
+    }
+    static const std::vector<Vec2> kSquare{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    _ring = RingMesh(_outline.size() >= 3 ? _outline : kSquare, _faintInterior);
+    if (_ring.Empty()) {
+        Log::Error("Sprite \"" + _name +
+                   "\": its faint interior is not a convex polygon inside "
+                   "its outline; drawn whole");
+        _faintInterior.clear();
+    }
+}
+
 TextureUv Sprite::Uv() const {
     if (!_texture || _texture->Width() == 0 || _texture->Height() == 0) {
         return {};

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-
+#include "engine/resources/RingMesh.h"
 #include "engine/resources/Texture.h"
 
 namespace engine {
@@ -68,7 +68,18 @@ class Sprite {
     /// inside it gives the same pixels for less work. Empty when the atlas gives none.
     [[nodiscard]] const std::vector<Vec2>& Outline() const { return _outline; }
     /// Sets it (an atlas entry's "outline"; the caller has checked it).
-    void SetOutline(std::vector<Vec2> points) { _outline = std::move(points); }
+    void SetOutline(std::vector<Vec2> points);
+    /// A convex polygon in the same unit square inside which every texel the filter can reach
+    /// has an alpha of at most FaintAlpha(): drawn faintly enough, that part changes no pixel.
+    /// Empty when the atlas gives none.
+    [[nodiscard]] const std::vector<Vec2>& FaintInterior() const { return _faintInterior; }
+    [[nodiscard]] float FaintAlpha() const { return _faintAlpha; }
+    /// Sets them (an atlas entry's "faintInterior"; the caller has checked that the polygon is
+    /// convex, anticlockwise and inside the outline).
+    void SetFaintInterior(std::vector<Vec2> polygon, float alpha);
+    /// The band between the outline (or the whole square) and the faint interior, as triangles:
+    /// all of the sprite that can show when it is drawn faintly. Empty without a faint interior.
+    [[nodiscard]] const UnitMesh& Ring() const { return _ring; }
     /// The size an image shows this sprite at when set to its native size, in pixels.
     [[nodiscard]] PixelSize NativeSize() const { return {_rect.width, _rect.height}; }
     /// The rectangle as texture coordinates of the whole texture (all 0 for an empty texture).
@@ -82,6 +93,9 @@ class Sprite {
     float _pivotY = 0.5f;
     int _opaqueTop = 0;
     std::vector<Vec2> _outline;
+    std::vector<Vec2> _faintInterior;
+    float _faintAlpha = 1;
+    UnitMesh _ring;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // target, with which texture and clipping; images, fills, masks, particles and texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -199,6 +200,77 @@ TEST_F(UiDrawTest, ASpriteWithAnOutlineDrawsOnlyInsideIt) {
     items = DrawUi();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_NEAR(items[0].area, 0.5f * 200 * 200, 1.0f) << "a partial fill draws its own shape";
+}
+
+// A range circle's sprite: an octagon round it, its middle at alpha 41/255 inside a diamond.
+// Drawn at colour alpha 3/255 a texel of 41 moves a pixel by 0.48 of a level, which rounds
+// back; at 4/255 by 0.64, which shows.
+TEST_F(UiDrawTest, AFaintlyDrawnImageLeavesItsFaintMiddleOutAndAVisibleOneDrawsWhole) {
+    auto atlas = std::make_shared<const Texture>(std::vector<std::uint8_t>(64 * 64 * 4, 255), 64,
+                                                 64, "atlas.png");
+    auto sprite = std::make_shared<Sprite>("range", atlas, PixelRect{0, 0, 32, 32});
+    const std::vector<Vec2> octagon{{0.3f, 0}, {0.7f, 0}, {1, 0.3f}, {1, 0.7f},
+                                    {0.7f, 1}, {0.3f, 1}, {0, 0.7f}, {0, 0.3f}};
+    sprite->SetOutline(octagon);
+    sprite->SetFaintInterior({{0.5f, 0.1f}, {0.9f, 0.5f}, {0.5f, 0.9f}, {0.1f, 0.5f}}, 0.1608f);
+    ASSERT_FALSE(sprite->Ring().Empty());
+    Canvas* canvas = MakeCanvas("MainCanvas");
+    Image* image = MakeImage("Range", &canvas->GetObject(), {200, 200}, {}, {1, 1, 1, 1});
+    image->SetSprite(sprite);
+    const float octagonArea = 1 - 4 * 0.5f * 0.3f * 0.3f;
+    const float diamondArea = 2 * 0.4f * 0.4f;
+
+    struct Case {
+        float opacity;
+        bool ringOnly;
+    };
+    const Case cases[] = {
+        {0.001f, true},    // rounds to 0/255
+        {0.01f, true},     // 3/255: a hidden range
+        {0.0137f, true},   // still 3/255
+        {0.0139f, false},  // 4/255
+        {0.02f, false},   {0.5f, false}, {1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opacity);
+        image->SetColor({1, 1, 1, c.opacity});
+        const auto items = DrawUi();
+        ASSERT_EQ(items.size(), 1u);
+        const DrawItem& item = list.Items()[0];
+        if (c.ringOnly) {
+            EXPECT_EQ(item.vertexCount, sprite->Ring().points.size());
+            EXPECT_EQ(item.indexCount, sprite->Ring().indices.size());
+            EXPECT_NEAR(items[0].area, (octagonArea - diamondArea) * 200 * 200, 1.0f);
+        } else {
+            EXPECT_EQ(item.vertexCount, octagon.size()) << "drawn whole, within its outline";
+            EXPECT_NEAR(items[0].area, octagonArea * 200 * 200, 1.0f);
+        }
+        ExpectBox(items[0].box, {{440, 860}, {640, 1060}});
+    }
+
+    // Without an outline the band runs out to the square.
+    sprite->SetOutline({});
+    image->SetColor({1, 1, 1, 0.01f});
+    const auto items = DrawUi();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].area, (1 - diamondArea) * 200 * 200, 1.0f);
+}
+
+TEST(DrawListTest, FaintTexelsChangeNoPixelBelowHalfALevel) {
+    struct Case {
+        float opacity;
+        float textureAlpha;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {0.01f, 41 / 255.0f, true},    {0.0139f, 41 / 255.0f, false}, {1, 0, true},
+        {1, 1 / 255.0f, false},        {0.4f / 255, 1, true},         {1.5f / 255, 1, false},
+        {0.01f, std::nanf(""), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DrawList::ChangesNoPixel(c.opacity, c.textureAlpha), c.unchanged)
+            << c.opacity << " x " << c.textureAlpha;
+    }
 }
 
 TEST_F(UiDrawTest, FilledImagesDrawOnlyTheirFilledPart) {

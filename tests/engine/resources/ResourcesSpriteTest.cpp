@@ -228,6 +228,8 @@ TEST_F(ResourcesAtlasTest, SpritesKeepTheirRectanglesPivotsAndOrder) {
         EXPECT_EQ(sprite->GetTexture(), atlas->GetTexture());
     }
     EXPECT_TRUE(atlas->GetSprite("tank_left")->Outline().empty());
+    EXPECT_TRUE(atlas->GetSprite("tank_left")->FaintInterior().empty());
+    EXPECT_TRUE(atlas->GetSprite("tank_left")->Ring().Empty());
     const std::vector<Vec2>& outline = atlas->GetSprite("ghost_1")->Outline();
     ASSERT_EQ(outline.size(), 3u);
     EXPECT_FLOAT_EQ(outline[2].x, 0.5f);
@@ -241,6 +243,38 @@ TEST_F(ResourcesAtlasTest, SpritesKeepTheirRectanglesPivotsAndOrder) {
     EXPECT_FLOAT_EQ(uv.v0, 0.5f);
     EXPECT_FLOAT_EQ(uv.u1, 1.0f);
     EXPECT_FLOAT_EQ(uv.v1, 1.0f);
+}
+
+TEST_F(ResourcesAtlasTest, AFaintInteriorIsReadWithItsAlphaAndLeavesABandRoundIt) {
+    _root.Write("Atlases/Units.json", R"({"image": "Units.png", "sprites": [
+        {"name": "range", "x": 0, "y": 0, "w": 4, "h": 4,
+         "outline": [[0, 0], [1, 0], [1, 1], [0, 1]],
+         "faintInterior": {"alpha": 0.1608,
+                           "polygon": [[0.25, 0.25], [0.75, 0.25], [0.75, 0.75], [0.25, 0.75]]}},
+        {"name": "halo", "x": 4, "y": 0, "w": 4, "h": 4,
+         "faintInterior": {"alpha": 0, "polygon": [[0.5, 0.1], [0.9, 0.5], [0.5, 0.9], [0.1, 0.5]]}}
+    ]})");
+    const auto atlas = _resources.LoadAtlas("Units");
+    ASSERT_NE(atlas, nullptr);
+    for (const char* name : {"range", "halo"}) {
+        SCOPED_TRACE(name);
+        const auto sprite = atlas->GetSprite(name);
+        ASSERT_EQ(sprite->FaintInterior().size(), 4u);
+        const UnitMesh& ring = sprite->Ring();
+        ASSERT_FALSE(ring.Empty());
+        float area = 0;
+        for (std::size_t i = 0; i + 2 < ring.indices.size(); i += 3) {
+            const Vec2 a = ring.points[ring.indices[i]];
+            const Vec2 b = ring.points[ring.indices[i + 1]];
+            const Vec2 c = ring.points[ring.indices[i + 2]];
+            area += 0.5f * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+        }
+        // The whole square (the one without an outline too) less the middle.
+        EXPECT_NEAR(area, name == std::string("range") ? 0.75f : 0.68f, 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(atlas->GetSprite("range")->FaintAlpha(), 0.1608f);
+    EXPECT_FLOAT_EQ(atlas->GetSprite("halo")->FaintAlpha(), 0.0f);
+    EXPECT_FLOAT_EQ(atlas->GetSprite("range")->FaintInterior()[2].x, 0.75f);
 }
 
 TEST_F(ResourcesAtlasTest, LookupsOfAbsentSpritesReturnNothing) {
@@ -344,6 +378,33 @@ const AtlasErrorCase kAtlasErrors[] = {
     {"OutlineOutsideTheSprite",
      R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "outline": [[0, 0], [1.5, 0], [1, 1]]}]})",
      {"\"tank\"", "\"outline\"", "between 0 and 1"}},
+    {"FaintInteriorNotAnObject",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "faintInterior": [[0.2, 0.2], [0.8, 0.2], [0.5, 0.8]]}]})",
+     {"\"tank\"", "\"faintInterior\"", "\"alpha\" and \"polygon\""}},
+    {"FaintInteriorWithoutAlpha",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "faintInterior": {"polygon": [[0.2, 0.2], [0.8, 0.2], [0.5, 0.8]]}}]})",
+     {"\"tank\"", "\"faintInterior\"", "\"alpha\" and \"polygon\""}},
+    {"FaintAlphaAboveOne",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "faintInterior": {"alpha": 1.5, "polygon": [[0.2, 0.2], [0.8, 0.2], [0.5, 0.8]]}}]})",
+     {"\"tank\"", "\"alpha\"", "between 0 and 1"}},
+    {"FaintPolygonTooShort",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "faintInterior": {"alpha": 0.2, "polygon": [[0.2, 0.2], [0.8, 0.2]]}}]})",
+     {"\"tank\"", "\"polygon\"", "3 to 16 points"}},
+    {"FaintPolygonPointNotAPair",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "faintInterior": {"alpha": 0.2, "polygon": [[0.2, 0.2], [0.8, 0.2], ["0.5", 0.8]]}}]})",
+     {"\"tank\"", "\"polygon\"", "[x, y] pairs"}},
+    {"FaintPolygonClockwise",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "faintInterior": {"alpha": 0.2, "polygon": [[0.2, 0.2], [0.5, 0.8], [0.8, 0.2]]}}]})",
+     {"\"tank\"", "\"polygon\"", "convex and anticlockwise"}},
+    {"FaintPolygonNotConvex",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "faintInterior": {"alpha": 0.2, "polygon": [[0.2, 0.2], [0.8, 0.2], [0.5, 0.4], [0.5, 0.8]]}}]})",
+     {"\"tank\"", "\"polygon\"", "convex and anticlockwise"}},
+    {"FaintPolygonOutsideTheOutline",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "outline": [[0, 0], [1, 0], [0, 1]], "faintInterior": {"alpha": 0.2, "polygon": [[0.2, 0.2], [0.8, 0.2], [0.8, 0.8]]}}]})",
+     {"\"tank\"", "\"polygon\"", "inside the outline"}},
+    {"FaintPolygonOutsideTheSprite",
+     R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 0, "y": 0, "w": 4, "h": 4, "faintInterior": {"alpha": 0.2, "polygon": [[0.2, 0.2], [1.2, 0.2], [0.5, 0.8]]}}]})",
+     {"\"tank\"", "\"polygon\"", "inside the outline"}},
     {"RectPastRightEdge",
      R"({"image": "Units.png", "sprites": [{"name": "tank", "x": 6, "y": 0, "w": 4, "h": 4}]})",
      {"\"tank\"", "outside", "Units.png", "8 x 4"}},
