@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct BandCase {
     std::vector<Vec2> outer;
     std::vector<Vec2> inner;
 };
+
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class RingMeshBandTest : public ::testing::TestWithParam<BandCase> {};
 
