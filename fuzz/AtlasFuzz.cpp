@@ -1,9 +1,10 @@
 // Fuzzes the sprite atlas files as the game loads them: the input is the atlas description up
 // to its first zero byte, then (when anything follows) the bytes of its picture; without them
 // the picture is a good 64 x 64 PNG. Any atlas loads with every sprite inside its picture and
-// found by its name, or is refused with a message. Each input gets a loader of its own: a loader
-// keeps a note of every texture it ever decoded, and an input that leaves memory behind makes
-// libFuzzer run a leak check over the whole heap after it.
+// found by its name (a faint interior with the band round it), or is refused with a message.
+// Each input gets a loader of its own: a loader keeps a note of every texture it ever decoded,
+// and an input that leaves memory behind makes libFuzzer run a leak check over the whole heap
+// after it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -82,6 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               std::int64_t{rect.x} + rect.width <= texture.Width() &&
               std::int64_t{rect.y} + rect.height <= texture.Height());
         Check(resources.LoadAtlasSprite("Fuzz", name) == sprite);
+        // A faint interior comes with the band round it, every index on one of its points.
+        const engine::UnitMesh& ring = sprite->Ring();
+        Check(sprite->FaintInterior().empty() == ring.Empty());
+        Check(ring.indices.size() % 3 == 0);
+        for (const std::uint16_t i : ring.indices) {
+            Check(i < ring.points.size());
+        }
     }
     return 0;
 }
