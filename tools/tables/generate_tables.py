@@ -67,70 +67,72 @@ def tank(name, attack, bullet, tanktype, target_a, target_b, searching, interval
 
 
 # Splash sizes of the two splash shooters: wide splash decided battles on its own.
-WOOD_SPLASH = 85
-ROCKET_SPLASH = 40
+WOOD_SPLASH = 60
+ROCKET_SPLASH = 30
 
 TANKS = [
     # 0 cannon: the all-rounder.
     tank("Cannon Tank", "NORMAL", NORMAL, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.2, 30,
-         37, 7, 100, 20, 380, 0, 8, fire="cannon", hit="hit_small"),
+         42, 8, 100, 20, 420, 0, 8, fire="cannon", hit="hit_small"),
     # 1 bow: each further shot at one target adds a flat bonus (class BowTank).
     tank("Bow Tank", "REPEAT_ATTACK", REPEAT_ATTACK, TT_AIR, NEAREST, PB_NONE, ONE_TARGET, 1.0, 30,
-         21, 4, 100, 20, 420, 0, 1, skill_first=4.0, skill_level=1.0, skill_merge=2.0,
+         30, 5, 100, 20, 420, 0, 1, skill_first=4.0, skill_level=1.0, skill_merge=2.0,
          skill_power=1.0, fire="bow", hit="hit_arrow"),
     # 2 wood: slow ground-only splash.
     tank("Wood Tank", "NORMAL", NORMAL, TT_GROUND, NEAREST, PB_NONE, KEEP_SEARCHING, 2.0, 40,
-         42, 8, 100, 20, 340, WOOD_SPLASH, 8, fire="catapult", hit="hit_heavy"),
+         33, 7, 100, 20, 320, WOOD_SPLASH, 8, fire="catapult", hit="hit_heavy"),
     # 3 multi: bursts of triple fire rate every 10 s.
     tank("Multi Tank", "ATTACKSPEED", ATTACKSPEED, TT_AIR, CUR_LOW_HP, PB_NONE, KEEP_SEARCHING,
-         0.8, 30, 13, 3, 100, 20, 320, 0, 4, skill_first=3.0, skill_level=0.2, skill_merge=0.5,
+         0.8, 30, 15, 3, 100, 20, 320, 0, 4, skill_first=3.0, skill_level=0.2, skill_merge=0.5,
          skill_power=0.5, fire="gatling", hit="hit_small"),
     # 4 shield: never fires, raises the attack of its neighbours.
     tank("Shield Tank", "BUFF_ATTACK", BUFF_ATTACK, TT_NONE, NEAREST, PB_NONE, SEARCH_NONE, 2.9, 0,
-         0, 0, 0, 0, 200, 0, 2, skill_first=28.0, skill_level=1.0, skill_merge=5.0,
+         0, 0, 0, 0, 200, 0, 2, skill_first=32.0, skill_level=1.0, skill_merge=5.0,
          skill_power=3.0),
     # 5 bolt: a chance to stun for 1 s.
     tank("Bolt Tank", "RIGIDSHOT", RIGIDSHOT, TT_AIR, BASE_HIGH_HP, PB_NONE, KEEP_SEARCHING, 1.3,
-         30, 25, 6, 100, 20, 360, 0, 3, skill_first=20.0, skill_level=1.0, skill_merge=4.0,
+         30, 34, 6, 100, 20, 420, 0, 3, skill_first=20.0, skill_level=1.0, skill_merge=4.0,
          skill_power=3.0, during=1.0, fire="zap", hit="hit_zap"),
     # 6 rocket: anti-air with splash.
     tank("Rocket Tank", "AIR_ADD", AIR_ADD, TT_AIR, NEAREST, PB_FLY, KEEP_SEARCHING, 1.6, 40,
-         23, 4, 100, 20, 450, ROCKET_SPLASH, 6, skill_first=40.0, skill_level=3.0, skill_merge=10.0,
+         23, 4, 100, 20, 420, ROCKET_SPLASH, 6, skill_first=40.0, skill_level=3.0, skill_merge=10.0,
          skill_power=5.0, fire="rocket", hit="hit_explosion"),
     # 7 ice: slows by 30 % for a time.
     tank("Ice Tank", "MOVE_DECREASE", MOVE_DECREASE, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.2,
-         30, 26, 6, 100, 20, 340, 0, 7, skill_first=30.0, skill_level=0.1, skill_merge=0.3,
+         30, 30, 7, 100, 20, 380, 0, 7, skill_first=30.0, skill_level=0.1, skill_merge=0.3,
          skill_power=0.2, during=3.0, fire="ice", hit="hit_ice"),
     # 8 mine: mines on the road, ground enemies only (class MineTank).
     tank("Mine Tank", "MINE", MINE, TT_GROUND, NEAREST, PB_NONE, SEARCH_NONE, 2.5, 40,
-         46, 9, 100, 20, 300, 90, 8, fire="mine_drop", hit="hit_explosion"),
+         36, 7, 100, 20, 300, 90, 8, fire="mine_drop", hit="hit_explosion"),
     # 9 dual: fast twin guns, flying and wounded enemies first.
     tank("Dual Tank", "NORMAL", NORMAL, TT_AIR, CUR_LOW_HP, PB_FLY, KEEP_SEARCHING, 0.7, 30,
-         21, 5, 100, 20, 380, 0, 8, fire="dual", hit="hit_small"),
+         26, 6, 100, 20, 420, 0, 8, fire="dual", hit="hit_small"),
     # 10 poison: hits repeat once a second for 3 s.
     tank("Poison Tank", "CONTINUOUS", CONTINUOUS, TT_AIR, CUR_HIGH_HP, PB_NONE, KEEP_SEARCHING,
-         1.5, 30, 11, 3, 100, 20, 360, 0, 5, skill_first=3.0, continuous=1, during=3.0,
+         1.5, 30, 15, 4, 100, 20, 360, 0, 5, skill_first=3.0, continuous=1, during=3.0,
          fire="poison", hit="hit_poison"),
     # 11 satellite: damage grows with distance; must lock on so the distance is measured.
     tank("Satellite Tank", "DISTANCE", DISTANCE, TT_AIR, FARTHEST, PB_NONE, ONE_TARGET, 2.2, 40,
-         40, 8, 100, 20, 600, 0, 10, skill_first=150.0, skill_level=5.0, skill_merge=10.0,
+         36, 7, 100, 20, 550, 0, 10, skill_first=150.0, skill_level=5.0, skill_merge=10.0,
          skill_power=5.0, fire="railgun", hit="hit_heavy"),
     # 12 laser: a beam with a mover that sweeps back along the road (class LaserTank).
     tank("Laser Tank", "SATELLITE", SATELLITE, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 3.0, 40,
-         20, 4, 100, 20, 420, 0, 12, skill_level=0.1, skill_merge=0.3, skill_power=0.2,
+         20, 4, 100, 20, 390, 0, 12, skill_level=0.1, skill_merge=0.3, skill_power=0.2,
          during=1.5, fire="laser", hit="hit_laser"),
     # 13 wind: shots plus a tornado every 5 s (class WindTank).
     tank("Wind Tank", "WIND", WIND, TT_AIR, NEAREST, PB_NONE, KEEP_SEARCHING, 1.4, 30,
-         24, 5, 100, 20, 380, 0, 13, skill_first=5.0, skill_level=0.1, skill_merge=0.5,
+         27, 5, 100, 20, 380, 0, 13, skill_first=5.0, skill_level=0.1, skill_merge=0.5,
          skill_power=0.3, during=2.0, fire="wind", hit="hit_wind"),
 ]
 
 # Tank kinds granted the first time a stage reaches three stars, by stage index.
 # Chapter 3 unlocks the wind tank.
 TANK_UNLOCKS = {4: 6, 9: 7, 14: 8, 19: 9, 24: 10, 29: 11, 39: 12, 49: 13}
-# Stages after an unlock whose clear reward is pieces of the new kind, so that it arrives at a
-# level worth decking.
-UNLOCK_PIECE_STAGES = 5
+# Stages from an unlock on whose clear reward is a large share of pieces of the new kind, so that
+# it arrives at a level worth decking. Few of them: a player who farms a stage for pieces farms
+# the one before the stage that stops him, and a long run of new-kind stages would pay pieces of
+# a kind he may not deck just where he needs them most.
+UNLOCK_PIECE_STAGES = 2
 
 # --- monsters ---------------------------------------------------------------------------------
 # (index, Name, Hp, HP_Increase, BaseSpeed, flying, chapter, role). Each chapter has its own
@@ -168,13 +170,13 @@ CHAPTERS = 3
 # its last; the last stage of a chapter is a wall, WALL_HP times the stage before it, that takes
 # upgrades to pass. Each chapter starts above where the last one's stages before the wall
 # ended, since a player arrives with the upgrades the wall asked for.
-CHAPTER_HP = {1: (3000, 27000), 2: (33000, 38500), 3: (54000, 55000)}
+CHAPTER_HP = {1: (3000, 27000), 2: (32500, 38000), 3: (55000, 59500)}
 WALL_HP = {1: 1.1, 2: 1.12, 3: 1.12}
 # How far below the stage before it a stage's HP may fall where its level steps down.
 HP_DIP = 0.05
 # The second of each chapter's last wave; the last waves are the largest. The later chapters end
 # theirs earlier so that a strong deck can still clear the road before the three-star line.
-LAST_WAVE_SECOND = {1: 55, 2: 50, 3: 50}
+LAST_WAVE_SECOND = {1: 55, 2: 44, 3: 44}
 LATE_WAVE_WEIGHT = 1.5
 
 
@@ -537,11 +539,11 @@ def stage_rows():
 
 
 def clear_piece(stage, chapter):
-    """The clear reward of a stage: pieces of the kind unlocked just before, for a few stages,
-    else of the owned kinds in turn."""
+    """The clear reward of a stage: the largest share of pieces of the kind unlocked just
+    before, for a few stages, else pieces of the owned kinds in turn."""
     for unlock, kind in TANK_UNLOCKS.items():
         if unlock <= stage < unlock + UNLOCK_PIECE_STAGES:
-            return reward_piece_index(min(chapter, len(PIECE_SIZES) - 1), kind)
+            return reward_piece_index(len(PIECE_SIZES) - 1, kind)
     return reward_piece_index(chapter - 1, clear_piece_kind(stage))
 
 

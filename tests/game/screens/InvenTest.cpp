@@ -106,9 +106,9 @@ TEST_F(InvenTest, TheInformationPanelShowsTheTankAtItsLevel) {
     ASSERT_TRUE(Tap(ListSlot(0)));
     ASSERT_TRUE(ActiveAt(kPage + "Info"));
     EXPECT_EQ(TextAt(kInfo + "Header/Name"), "Cannon Tank");
-    EXPECT_EQ(TextAt(kInfo + "Attack/Value"), "51");  // 37 + 7 for each of two levels
+    EXPECT_EQ(TextAt(kInfo + "Attack/Value"), "58");  // 42 + 8 for each of two levels
     EXPECT_EQ(TextAt(kInfo + "Splash/Value"), "Single");
-    EXPECT_EQ(TextAt(kInfo + "Range/Value"), "380");
+    EXPECT_EQ(TextAt(kInfo + "Range/Value"), "420");
     EXPECT_EQ(TextAt(kInfo + "Tank/Level/Text"), "Lv.3");
     EXPECT_EQ(TextAt(kInfo + "Tank/PieceText"), "2/10");  // level 4 costs 10 pieces
     EXPECT_EQ(TextAt(kInfo + "LevelUp/Price"), "45,000");
@@ -133,10 +133,10 @@ TEST_F(InvenTest, SkillTextsCarryTheSkillFiguresOfTheTanksLevel) {
     // The table keeps skill figures and durations in tenths.
     const std::vector<Case> cases = {
         {1, 3, "Every further shot at the same target adds damage: +6, +12, +18, then +24."},
-        {0, 3, "Each attack deals 51 damage."},  // the attack at level 3
+        {0, 3, "Each attack deals 58 damage."},  // the attack at level 3
         {3, 3, "Every 10 seconds it fires three times as fast for 3.4 seconds."},
         {7, 3, "Slows the enemy by 30% for 3.2 seconds."},  // from the duration
-        {4, 2, "Does not fire. Raises the attack of the tanks next to it by 29%."},
+        {4, 2, "Does not fire. Raises the attack of the tanks next to it by 33%."},
     };
     OpenPage([&cases] {
         for (const Case& c : cases) {
