@@ -106,7 +106,6 @@ void PhysicsWorld::Register(TriggerArea& area) {
     area._world = this;
     area._serial = slot.serial;
     _slotsChanged = true;
-    _gridDirty = true;
 }
 
 void PhysicsWorld::Unregister(TriggerArea& area) {
@@ -119,7 +118,7 @@ void PhysicsWorld::Unregister(TriggerArea& area) {
         _slots[index].placed = false;
         ++_vacant;
         _slotsChanged = true;
-        _gridDirty = true;
+        _gridMoved.push_back(index);
     }
     area._world = nullptr;
     area._serial = 0;
@@ -131,7 +130,8 @@ void PhysicsWorld::Compact() {
     }
     std::erase_if(_slots, [](const Slot& slot) { return slot.area == nullptr; });
     _vacant = 0;
-    _gridDirty = true;
+    _gridRebuild = true;  // the slots' indices moved
+    _gridMoved.clear();
 }
 
 std::size_t PhysicsWorld::FindSlot(std::uint64_t serial) const {
@@ -164,7 +164,8 @@ void PhysicsWorld::Sync() {
         return;  // no transform or area changed anywhere since the last sync
     }
     const std::uint64_t now = Transform::NextStamp();
-    for (Slot& slot : _slots) {
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
         if (slot.area == nullptr) {
             continue;
         }
@@ -172,7 +173,7 @@ void PhysicsWorld::Sync() {
             slot.shape = slot.area->ComputeWorldShape();
             slot.syncedAt = now;
             slot.placed = true;
-            _gridDirty = true;
+            _gridMoved.push_back(i);
         }
     }
     _syncedStamp = Transform::LatestStamp();
@@ -180,8 +181,17 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::EnsureGrid() {
-    if (!_gridDirty) {
-        return;
+    if (!_gridRebuild) {
+        // Kept across steps: only the areas that moved, joined or left are placed again.
+        for (const std::size_t i : _gridMoved) {
+            const Slot& slot = _slots[i];
+            _grid.Update(i, {slot.shape.Min(), slot.shape.Max()},
+                         slot.area != nullptr && slot.placed);
+        }
+        _gridMoved.clear();
+        if (!_grid.NeedsRebuild()) {
+            return;
+        }
     }
     _gridBounds.resize(_slots.size());
     _gridInclude.resize(_slots.size());
@@ -191,7 +201,8 @@ void PhysicsWorld::EnsureGrid() {
         _gridBounds[i] = {slot.shape.Min(), slot.shape.Max()};
     }
     _grid.Build(_gridBounds, _gridInclude, WorldShape::kTouchSlop);
-    _gridDirty = false;
+    _gridRebuild = false;
+    _gridMoved.clear();
 }
 
 void PhysicsWorld::RefreshStepFlags() {
@@ -232,7 +243,9 @@ void PhysicsWorld::Step() {
         Log::Warning("physics step asked for during a physics step; ignored");
         return;
     }
-    Compact();
+    if (_vacant > 32 && _vacant * 2 > _slots.size()) {
+        Compact();  // not at every leave: compacting renumbers the slots and rebuilds the grid
+    }
     StepGuard guard(_stepping);
     Sync();
     EnsureGrid();

@@ -15,9 +15,9 @@
 // World shapes are cached per area and recomputed only when the area's size or offset, or a
 // transform from its object up to the root, has changed since (Transform change stamps), so a
 // query still sees where objects are now. The cached bounds go into a uniform grid
-// (SpatialGrid), rebuilt when a shape changed, so that a query or a contact search visits only
-// nearby areas. An area whose object (or an ancestor) or which itself is waiting for destruction
-// takes no part.
+// (SpatialGrid), kept across steps (only the areas that moved are placed again), so that a query
+// or a contact search visits only nearby areas. An area whose object (or an ancestor) or which
+// itself is waiting for destruction takes no part.
 //
 // The step tracks only the pairs somebody can hear: at least one of the two objects has a
 // ContactListener component (enabled or not). Pairs of two silent areas (enemy with enemy) are
@@ -112,7 +112,8 @@ class PhysicsWorld {
     void Compact();
     /// Brings every registered area's world shape up to date (only those that moved).
     void Sync();
-    /// Rebuilds the grid when a shape or the slots changed since it was built.
+    /// Brings the grid up to date: the slots that changed are moved in it, or it is built anew
+    /// after a compaction or when its geometry no longer suits the areas.
     void EnsureGrid();
     /// Finds for each slot whether its object has a contact listener (when its components
     /// changed) and whether it takes part now.
@@ -144,7 +145,8 @@ class PhysicsWorld {
     std::vector<std::uint8_t> _seeks;      // per slot, during a step: in play and listening
     std::uint64_t _syncedStamp = 0;        // Transform::LatestStamp() after the last sync
     bool _slotsChanged = true;             // an area joined or left since the last sync
-    bool _gridDirty = true;
+    bool _gridRebuild = true;              // the grid is built anew at the next use
+    std::vector<std::size_t> _gridMoved;   // slots to place again in the grid at its next use
     bool _stepping = false;
 };
 

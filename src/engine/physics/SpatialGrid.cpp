@@ -1,4 +1,4 @@
-// The uniform grid: building by counting sort, queries by covered cells.
+// The uniform grid: geometry, placing and moving entries, queries by covered cells.
 #include "engine/physics/SpatialGrid.h"
 
 #include <algorithm>
@@ -42,21 +42,26 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     for (std::size_t i = 0; i < bounds.size(); ++i) {
         _include[i] = wanted[i] != 0 && Finite(bounds[i]) ? 1 : 0;
     }
-    const std::vector<std::uint8_t>& include = _include;
-    _entries.clear();
+    for (std::vector<std::uint32_t>& cell : _cells) {
+        cell.clear();
+    }
     _oversized.clear();
-    _starts.clear();
     _seen.assign(bounds.size(), 0);
     _query = 0;
     _columns = 0;
     _rows = 0;
+    _included = 0;
+    _outsiders = 0;
+    _builtWith = 0;
+    _ranges.assign(bounds.size(), CellRange{});
+    _outside.assign(bounds.size(), 0);
 
     Vec2 lo{0, 0};
     Vec2 hi{0, 0};
     double extent = 0;
     std::size_t count = 0;
     for (std::size_t i = 0; i < bounds.size(); ++i) {
-        if (!include[i]) {
+        if (!_include[i]) {
             continue;
         }
         const Bounds& b = bounds[i];
@@ -80,62 +85,98 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     _columns = std::clamp(static_cast<int>(std::ceil(span.x / size)), 1, kMaxCellsPerAxis);
     _rows = std::clamp(static_cast<int>(std::ceil(span.y / size)), 1, kMaxCellsPerAxis);
     _origin = lo;
+    _far = hi;
     _cell = {span.x > 0 ? span.x / static_cast<float>(_columns) : 1.0f,
              span.y > 0 ? span.y / static_cast<float>(_rows) : 1.0f};
     _perCell = {1.0f / _cell.x, 1.0f / _cell.y};
-    _ranges.resize(bounds.size());
+    _cells.resize(static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows));
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        Place(i);
+    }
+    _builtWith = _included;
+}
 
-    const std::size_t cells = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);
-    _starts.assign(cells + 1, 0);
-    // First pass: how many entries each cell holds (counted one past, for the prefix sums).
-    const Vec2 pad{slop * 0.5f, slop * 0.5f};
-    for (std::size_t i = 0; i < bounds.size(); ++i) {
-        if (!include[i]) {
-            continue;
-        }
-        const CellRange r = Cover(bounds[i].min - pad, bounds[i].max + pad);
-        _ranges[i] = r;
-        if (r.Count() > kMaxCellsPerEntry) {
-            _oversized.push_back(i);
-            continue;
-        }
-        for (int y = r.y0; y <= r.y1; ++y) {
-            for (int x = r.x0; x <= r.x1; ++x) {
-                ++_starts[static_cast<std::size_t>(y * _columns + x) + 1];
-            }
+void SpatialGrid::Place(std::size_t i) {
+    if (!_include[i] || _columns == 0) {
+        return;
+    }
+    const Vec2 pad{_slop * 0.5f, _slop * 0.5f};
+    const CellRange r = Cover(_bounds[i].min - pad, _bounds[i].max + pad);
+    _ranges[i] = r;
+    ++_included;
+    _outside[i] = Inside(_bounds[i]) ? 0 : 1;
+    _outsiders += _outside[i];
+    if (r.Count() > kMaxCellsPerEntry) {
+        _oversized.insert(std::lower_bound(_oversized.begin(), _oversized.end(), i), i);
+        return;
+    }
+    for (int y = r.y0; y <= r.y1; ++y) {
+        for (int x = r.x0; x <= r.x1; ++x) {
+            _cells[static_cast<std::size_t>(y * _columns + x)].push_back(
+                static_cast<std::uint32_t>(i));
         }
     }
-    for (std::size_t c = 1; c <= cells; ++c) {
-        _starts[c] += _starts[c - 1];
+}
+
+void SpatialGrid::Unplace(std::size_t i) {
+    if (!_include[i] || _columns == 0) {
+        return;
     }
-    // Second pass: place the entries.
-    _entries.resize(_starts[cells]);
-    std::vector<std::size_t> fill(_starts.begin(), _starts.end() - 1);
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < bounds.size(); ++i) {
-        if (!include[i]) {
-            continue;
-        }
-        if (next < _oversized.size() && _oversized[next] == i) {
-            ++next;
-            continue;
-        }
-        const CellRange& r = _ranges[i];
-        for (int y = r.y0; y <= r.y1; ++y) {
-            for (int x = r.x0; x <= r.x1; ++x) {
-                _entries[fill[static_cast<std::size_t>(y * _columns + x)]++] = i;
-            }
+    --_included;
+    _outsiders -= _outside[i];
+    const CellRange& r = _ranges[i];
+    if (r.Count() > kMaxCellsPerEntry) {
+        _oversized.erase(std::lower_bound(_oversized.begin(), _oversized.end(), i));
+        return;
+    }
+    for (int y = r.y0; y <= r.y1; ++y) {
+        for (int x = r.x0; x <= r.x1; ++x) {
+            std::vector<std::uint32_t>& cell = _cells[static_cast<std::size_t>(y * _columns + x)];
+            const auto at = std::find(cell.begin(), cell.end(), static_cast<std::uint32_t>(i));
+            *at = cell.back();  // the order inside a cell does not matter
+            cell.pop_back();
         }
     }
-    // Within a cell, by left edge (then index), so that pair searches can stop early.
-    for (std::size_t c = 0; c < cells; ++c) {
-        std::sort(_entries.begin() + static_cast<std::ptrdiff_t>(_starts[c]),
-                  _entries.begin() + static_cast<std::ptrdiff_t>(_starts[c + 1]),
-                  [this](std::size_t a, std::size_t b) {
-                      return _bounds[a].min.x < _bounds[b].min.x ||
-                             (_bounds[a].min.x == _bounds[b].min.x && a < b);
-                  });
+}
+
+void SpatialGrid::Update(std::size_t i, Bounds bounds, bool include) {
+    if (i >= _bounds.size()) {
+        _bounds.resize(i + 1);
+        _include.resize(i + 1, 0);
+        _ranges.resize(i + 1);
+        _outside.resize(i + 1, 0);
+        _seen.resize(i + 1, 0);
     }
+    const bool placed = include && Finite(bounds);
+    if (placed && _include[i] && _columns != 0) {
+        const Vec2 pad{_slop * 0.5f, _slop * 0.5f};
+        const CellRange r = Cover(bounds.min - pad, bounds.max + pad);
+        const CellRange& was = _ranges[i];
+        if (r.x0 == was.x0 && r.x1 == was.x1 && r.y0 == was.y0 && r.y1 == was.y1) {
+            // Still in the same cells: only the bounds (and whether it lies outside) change.
+            _bounds[i] = bounds;
+            const std::uint8_t outside = Inside(bounds) ? 0 : 1;
+            _outsiders = _outsiders - _outside[i] + outside;
+            _outside[i] = outside;
+            return;
+        }
+    }
+    Unplace(i);
+    _bounds[i] = bounds;
+    _include[i] = placed ? 1 : 0;
+    Place(i);
+    if (placed && _columns == 0) {
+        ++_outsiders;  // no geometry yet: the entry waits for a Build
+        _outside[i] = 1;
+    }
+}
+
+bool SpatialGrid::NeedsRebuild() const {
+    if (_columns == 0) {
+        return _outsiders > 0;
+    }
+    return _outsiders * 4 > _included || _included > 2 * _builtWith + 8 ||
+           2 * _included + 8 < _builtWith;
 }
 
 void SpatialGrid::Query(Vec2 min, Vec2 max, float slop, std::vector<std::size_t>& out) const {
@@ -156,9 +197,7 @@ void SpatialGrid::Query(Vec2 min, Vec2 max, float slop, std::vector<std::size_t>
     const CellRange r = Cover(lo, hi);
     for (int y = r.y0; y <= r.y1; ++y) {
         for (int x = r.x0; x <= r.x1; ++x) {
-            const std::size_t c = static_cast<std::size_t>(y * _columns + x);
-            for (std::size_t k = _starts[c]; k < _starts[c + 1]; ++k) {
-                const std::size_t i = _entries[k];
+            for (const std::size_t i : _cells[static_cast<std::size_t>(y * _columns + x)]) {
                 if (_seen[i] != _query && touches(i)) {
                     _seen[i] = _query;
                     out.push_back(i);

@@ -62,6 +62,25 @@ std::vector<std::uint8_t> EveryButSeventh(std::size_t count) {
     return include;
 }
 
+/// The pairs ForEachPair should report: (seeking a, b) touching within the slop, each once.
+std::vector<std::pair<std::size_t, std::size_t>> ScanPairs(const std::vector<Bounds>& all,
+                                                           const std::vector<std::uint8_t>& include,
+                                                           const std::vector<std::uint8_t>& seeks,
+                                                           float slop) {
+    std::vector<std::pair<std::size_t, std::size_t>> expected;
+    for (std::size_t a = 0; a < all.size(); ++a) {
+        for (std::size_t b = 0; b < all.size(); ++b) {
+            if (a == b || !include[a] || !include[b] || !seeks[a] || (seeks[b] && b < a)) {
+                continue;
+            }
+            if (!Scan({all[b]}, {1}, all[a], slop).empty()) {
+                expected.emplace_back(a, b);
+            }
+        }
+    }
+    return expected;
+}
+
 class SpatialGridLayoutTest : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(SpatialGridLayoutTest, QueriesFindWhatAScanFinds) {
@@ -101,20 +120,63 @@ TEST_P(SpatialGridLayoutTest, PairsAreWhatAScanFindsOnceEach) {
     std::vector<std::pair<std::size_t, std::size_t>> found;
     grid.ForEachPair(seeks, [&](std::size_t a, std::size_t b) { found.emplace_back(a, b); });
     std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, ScanPairs(all, include, seeks, slop));
+}
 
-    std::vector<std::pair<std::size_t, std::size_t>> expected;
-    for (std::size_t a = 0; a < all.size(); ++a) {
-        for (std::size_t b = 0; b < all.size(); ++b) {
-            if (a == b || !include[a] || !include[b] || !seeks[a] || (seeks[b] && b < a)) {
+// Entries moved after the build (a little, across cells, far outside the grid, grown huge,
+// left out, put back, added past the end) are found where they are now and nowhere else.
+TEST_P(SpatialGridLayoutTest, MovedEntriesAreFoundWhereTheyAreNow) {
+    const Layout& layout = GetParam();
+    Random random(23);
+    std::vector<Bounds> all = Place(layout, random);
+    std::vector<std::uint8_t> include = EveryButSeventh(all.size());
+    const float slop = 1e-3f;
+    SpatialGrid grid;
+    grid.Build(all, include, slop);
+    const float reach = std::max(layout.spread, 1.0f);
+    for (int round = 0; round < 6; ++round) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const int kind = random.Range(0, 9);
+            Bounds& b = all[i];
+            if (kind <= 3) {  // a step, often within the same cells
+                const Vec2 step{random.Range(-0.05f, 0.05f) * reach,
+                                random.Range(-0.05f, 0.05f) * reach};
+                b = {b.min + step, b.max + step};
+            } else if (kind == 4) {  // far away, beyond the covered area
+                const Vec2 jump{random.Range(-4.0f, 4.0f) * reach,
+                                random.Range(2.0f, 4.0f) * reach};
+                b = {b.min + jump, b.max + jump};
+            } else if (kind == 5) {  // grown to cover many cells
+                b = {b.min - Vec2{reach, reach}, b.max + Vec2{reach, reach}};
+            } else if (kind == 6) {
+                include[i] = include[i] != 0 ? 0 : 1;
+            } else {
                 continue;
             }
-            if (!Scan({all[b]}, {1}, all[a], slop).empty()) {
-                expected.emplace_back(a, b);
-            }
+            grid.Update(i, b, include[i] != 0);
+        }
+        const std::size_t added = all.size();
+        all.push_back({{0, 0}, {0.1f, 0.1f}});
+        include.push_back(1);
+        grid.Update(added, all.back(), true);
+
+        std::vector<std::uint8_t> seeks;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            seeks.push_back(i % 3 == 0 ? 1 : 0);
+        }
+        std::vector<std::pair<std::size_t, std::size_t>> found;
+        grid.ForEachPair(seeks, [&](std::size_t a, std::size_t b) { found.emplace_back(a, b); });
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found, ScanPairs(all, include, seeks, slop)) << "round " << round;
+        for (int q = 0; q < 50; ++q) {
+            const Vec2 c{random.Range(-reach * 4, reach * 4), random.Range(-reach * 2, reach * 4)};
+            const float half = random.Range(0.0f, layout.maxSize * 2);
+            const Bounds box{{c.x - half, c.y - half}, {c.x + half, c.y + half}};
+            std::vector<std::size_t> hits;
+            grid.Query(box.min, box.max, 1e-5f, hits);
+            ASSERT_EQ(hits, Scan(all, include, box, 1e-5f)) << "round " << round << " query " << q;
         }
     }
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(found, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SpatialGridLayoutTest,
@@ -150,6 +212,39 @@ TEST(SpatialGridTest, ABoundsTouchingOnlyWithinTheSlopIsFound) {
     found.clear();
     grid.Query({1.001f, 0}, {1.5f, 1}, 1e-5f, found);
     EXPECT_TRUE(found.empty());
+}
+
+TEST(SpatialGridTest, ANewGeometryIsAskedForWhenTheEntriesLeaveOrMultiply) {
+    std::vector<Bounds> all;
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(i % 8);
+        const float y = static_cast<float>(i / 8);
+        all.push_back({{x, y}, {x + 0.5f, y + 0.5f}});
+    }
+    SpatialGrid grid;
+    grid.Build(all, std::vector<std::uint8_t>(all.size(), 1));
+    EXPECT_FALSE(grid.NeedsRebuild());
+    for (std::size_t i = 0; i < 5; ++i) {  // a few step out: the edge cells take them
+        grid.Update(i, {{-3, -3}, {-2.5f, -2.5f}}, true);
+    }
+    EXPECT_FALSE(grid.NeedsRebuild());
+    for (std::size_t i = 5; i < 20; ++i) {
+        grid.Update(i, {{50, 50}, {50.5f, 50.5f}}, true);
+    }
+    EXPECT_TRUE(grid.NeedsRebuild()) << "half the entries outside the covered area";
+    for (std::size_t i = 5; i < 20; ++i) {
+        grid.Update(i, {{1, 1}, {1.5f, 1.5f}}, true);  // back inside
+    }
+    EXPECT_FALSE(grid.NeedsRebuild());
+    for (std::size_t i = 40; i < 100; ++i) {
+        grid.Update(i, {{2, 2}, {2.5f, 2.5f}}, true);
+    }
+    EXPECT_TRUE(grid.NeedsRebuild()) << "more than twice as many entries as built with";
+
+    SpatialGrid empty;
+    EXPECT_FALSE(empty.NeedsRebuild());
+    empty.Update(3, {{0, 0}, {1, 1}}, true);
+    EXPECT_TRUE(empty.NeedsRebuild()) << "an entry and no geometry yet";
 }
 
 }  // namespace
