@@ -169,6 +169,7 @@ void Engine::CollectUpdating(SceneObject& object, std::vector<Component*>& out) 
 
 void Engine::QueueDestroy(SceneObject& object) {
     object._destroyPending = true;
+    object.NoteLayoutChangeOnParent();
     _destroyObjects.push_back(&object);
 }
 
@@ -262,6 +263,9 @@ void Engine::DestroyObjectNow(SceneObject& object) {
         list.begin(), list.end(),
         [&object](const std::unique_ptr<SceneObject>& o) { return o.get() == &object; });
     if (it != list.end()) {
+        if (parent != nullptr) {
+            parent->GetObject().NoteLayoutChange();
+        }
         if (parent != nullptr && object._updatingBelow != 0) {
             parent->GetObject().AddUpdating(-object._updatingBelow);
         }

@@ -19,6 +19,7 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent, bool activ
     if (parent != nullptr) {
         raw->_transform._parent = parent;
         parent->_children.push_back(std::move(object));
+        parent->GetObject().NoteLayoutChange();
     } else {
         scene._roots.push_back(std::move(object));
     }
@@ -69,6 +70,7 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     _activeSelf = active;
+    NoteLayoutChangeOnParent();
     RefreshActivation();
 }
 
@@ -110,6 +112,7 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> componen
     raw->_classId = Component::ClassIdOf(*raw);
     _components.push_back(std::move(component));
     ++_componentsVersion;
+    NoteLayoutChangeOnParent();
     raw->RecountUpdating();
     raw->RefreshState();
     return raw;
@@ -175,6 +178,7 @@ void SceneObject::RunDestroyCallbacks() {
 
 void SceneObject::RemoveDestroyedComponents() {
     ++_componentsVersion;
+    NoteLayoutChangeOnParent();
     std::erase_if(_components, [this](const std::unique_ptr<Component>& c) {
         if (c->_destroyed) {
             c->_lifetime.End();

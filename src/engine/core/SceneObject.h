@@ -82,6 +82,18 @@ class SceneObject {
     }
     /// Changes whenever a component is added or removed (for caches of what the object has).
     [[nodiscard]] std::uint32_t ComponentsVersion() const { return _componentsVersion; }
+    /// Changes whenever what a layout of this object's children reads may have changed: its
+    /// own rectangle, a child added, removed, reordered, activated, deactivated or queued for
+    /// destruction, a child's components or rectangle. (Children moved by hand show in their
+    /// transforms' stamps.)
+    [[nodiscard]] std::uint32_t LayoutVersion() const { return _layoutVersion; }
+    void NoteLayoutChange() { ++_layoutVersion; }
+    /// Notes a layout change on the parent (a change of this child).
+    void NoteLayoutChangeOnParent() {
+        if (Transform* parent = _transform.Parent()) {
+            parent->GetObject().NoteLayoutChange();
+        }
+    }
 
   private:
     friend class Transform;
@@ -109,6 +121,7 @@ class SceneObject {
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
     std::uint32_t _componentsVersion = 0;
+    std::uint32_t _layoutVersion = 0;
     // Components on this object and below that have a Start or an Update to run and are enabled
     // and not queued for destruction: the frame's update walk skips subtrees where it is 0.
     int _updatingBelow = 0;

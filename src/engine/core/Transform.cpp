@@ -174,6 +174,9 @@ void Transform::SetSiblingIndex(int index) {
     }
     const std::size_t to = std::clamp<std::size_t>(index < 0 ? 0 : static_cast<std::size_t>(index),
                                                    0, list.size() - 1);
+    if (_parent != nullptr && from != to) {
+        _parent->GetObject().NoteLayoutChange();
+    }
     auto moved = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
@@ -210,12 +213,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     std::unique_ptr<SceneObject> self = std::move(oldList[at]);
     oldList.erase(oldList.begin() + static_cast<std::ptrdiff_t>(at));
     const int updating = _object._updatingBelow;
+    _object.NoteLayoutChangeOnParent();
     if (_parent != nullptr && updating != 0) {
         _parent->GetObject().AddUpdating(-updating);
     }
 
     _parent = parent;
     Touch();
+    _object.NoteLayoutChangeOnParent();
     if (parent != nullptr) {
         parent->_children.push_back(std::move(self));
         if (updating != 0) {

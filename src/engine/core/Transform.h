@@ -95,6 +95,8 @@ class Transform {
     /// The newest stamp of this transform and its ancestors: the last time this one's world
     /// values may have changed.
     [[nodiscard]] std::uint64_t ChangedAt() const;
+    /// The stamp of the last change of this transform's own local values or parent.
+    [[nodiscard]] std::uint64_t LocalChangedAt() const { return _stamp; }
 
   private:
     friend class SceneObject;

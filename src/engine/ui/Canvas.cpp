@@ -218,6 +218,7 @@ void Canvas::Refresh() {
         }
         rect._pivot = {0.5f, 0.5f};
         rect._sizeDelta = reference - rect.SizeIn(rect.ParentRect()) + rect._sizeDelta;
+        rect.NoteChange();
     }
     if (rect.Pivot() != Vec2{0.5f, 0.5f}) {
         rect.SetPivot({0.5f, 0.5f});

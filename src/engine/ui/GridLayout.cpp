@@ -200,6 +200,22 @@ void GridLayout::Rebuild() {
             child.SetPlacement({0, 1}, {0, 1}, _cellSize, anchored);
         }
     }
+    _built = true;
+    _builtVersion = GetObject().LayoutVersion();
+    _builtStamp = Transform::LatestStamp();
+}
+
+bool GridLayout::NeedsRebuild() const {
+    if (!_built || GetObject().LayoutVersion() != _builtVersion) {
+        return true;
+    }
+    const Transform& t = GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) {
+        if (t.GetChild(i)->LocalChangedAt() > _builtStamp) {
+            return true;  // moved by hand: put back in its cell
+        }
+    }
+    return false;
 }
 
 float GridLayout::HeightOfRows(int rows) const {
@@ -215,6 +231,7 @@ void GridLayout::OnEnable() {
 }
 
 void GridLayout::OnDisable() {
+    _built = false;
     if (_system != nullptr) {
         _system->RemoveGridLayout(this);
         _system = nullptr;

@@ -3,11 +3,14 @@
 // with the column or row count fixed or as many as fit. Each child gets the cell size and is
 // anchored to the grid's top-left corner.
 //
-// The layout is rebuilt every frame in the UI's layout pass (after the updates and frame tasks)
-// and at once on Rebuild() or a change of settings, so code that has just added children and
-// needs their places calls Rebuild() first.
+// The layout is rebuilt at once on Rebuild() or a change of settings, and in the UI's layout pass
+// (after the updates and frame tasks) when something it reads may have changed since: the
+// object's layout version (its rectangle; children added, removed, reordered, activated or
+// destroyed; a child's components or rectangle) or a child's transform. Code that has just
+// added children and needs their places calls Rebuild() first.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -77,6 +80,8 @@ class GridLayout : public Component {
 
     /// Places the children now.
     void Rebuild();
+    /// True when something the layout reads may have changed since it was last built.
+    [[nodiscard]] bool NeedsRebuild() const;
 
   protected:
     void OnEnable() override;
@@ -98,6 +103,9 @@ class GridLayout : public Component {
     int _rows = 0;
     UiSystem* _system = nullptr;       // set while enabled; the system outlives its layouts
     std::vector<LayoutRect*> _placed;  // Rebuild's list of children, kept to reuse its memory
+    bool _built = false;               // the two below describe the last full rebuild
+    std::uint32_t _builtVersion = 0;   // the object's layout version after it
+    std::uint64_t _builtStamp = 0;     // the newest transform stamp after it
 };
 
 }  // namespace engine

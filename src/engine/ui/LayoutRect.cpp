@@ -41,6 +41,7 @@ void LayoutRect::ChangeShape(Change change) {
     const Rect before = LocalRect();
     const Vec2 anchored = AnchoredPosition();
     change();
+    NoteChange();
     SetAnchoredPosition(anchored);
     if (LocalRect() != before) {
         RectChanged(before);
@@ -96,6 +97,7 @@ void LayoutRect::SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta,
     _anchorMin = anchorMin;
     _anchorMax = anchorMax;
     _sizeDelta = sizeDelta;
+    NoteChange();
     SetAnchoredPosition(anchoredPosition);
     if (LocalRect() != before) {
         RectChanged(before);
@@ -171,6 +173,11 @@ Vec2 LayoutRect::AnchorPointIn(const Rect& parent) const {
     return parent.min + Mul(parent.Size(), anchor);
 }
 
+void LayoutRect::NoteChange() {
+    GetObject().NoteLayoutChange();
+    GetObject().NoteLayoutChangeOnParent();
+}
+
 void LayoutRect::RectChanged(const Rect& before) {
     const Rect after = LocalRect();
     const Transform& t = GetTransform();
@@ -186,6 +193,7 @@ void LayoutRect::ParentRectChanged(const Rect& before, const Rect& after) {
     const Vec2 anchored = local.XY() - AnchorPointIn(before);
     const Vec2 sizeBefore = SizeIn(before);
     const Vec2 moved = AnchorPointIn(after) + anchored;
+    NoteChange();
     GetTransform().SetLocalPosition({moved.x, moved.y, local.z});
     if (SizeIn(after) != sizeBefore) {
         const Vec2 min = Mul(_pivot, sizeBefore) * -1.0f;

@@ -90,6 +90,8 @@ class LayoutRect : public Component {
   private:
     friend class Canvas;  // sets its first size without moving the children
 
+    /// Tells layouts reading this rectangle (on this object or its parent) that it changed.
+    void NoteChange();
     /// Runs after the own rectangle changed from `before`: children keep their anchored
     /// positions.
     void RectChanged(const Rect& before);

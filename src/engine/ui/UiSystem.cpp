@@ -289,7 +289,8 @@ void UiSystem::UpdateLayout() {
     RefreshCanvases();
     const std::vector<GridLayout*> layouts = _gridLayouts;  // a rebuild may enable or disable
     for (GridLayout* layout : layouts) {
-        if (std::find(_gridLayouts.begin(), _gridLayouts.end(), layout) != _gridLayouts.end()) {
+        if (std::find(_gridLayouts.begin(), _gridLayouts.end(), layout) != _gridLayouts.end() &&
+            layout->NeedsRebuild()) {
             layout->Rebuild();
         }
     }
