@@ -50,30 +50,11 @@ std::uint64_t Transform::LatestStamp() {
 }
 
 std::uint64_t Transform::ChangedAt() const {
-    return WorldValues().changedAt;
-}
-
-void Transform::Forget() {
-    if (!_worldKnown) {
-        return;  // nothing below keeps values either
+    std::uint64_t latest = 0;
+    for (const Transform* t = this; t != nullptr; t = t->_parent) {
+        latest = std::max(latest, t->_stamp);
     }
-    _worldKnown = false;
-    for (const auto& child : _children) {
-        child->GetTransform().Forget();
-    }
-}
-
-void Transform::ComputeWorld() const {
-    if (_parent == nullptr) {
-        _world = {_localPosition, _localRotation, _localScale, _stamp};
-    } else {
-        const World& parent = _parent->WorldValues();
-        _world.position = _parent->TransformPoint(_localPosition);
-        _world.rotation = parent.rotation * _localRotation;
-        _world.scale = Vec3::Scale(parent.scale, _localScale);
-        _world.changedAt = std::max(_stamp, parent.changedAt);
-    }
-    _worldKnown = true;
+    return latest;
 }
 
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
@@ -89,7 +70,7 @@ void Transform::SetLocalRotation(Quat rotation) {
 }
 
 Vec3 Transform::Position() const {
-    return WorldValues().position;
+    return _parent != nullptr ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -98,7 +79,7 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Quat Transform::Rotation() const {
-    return WorldValues().rotation;
+    return _parent != nullptr ? _parent->Rotation() * _localRotation : _localRotation;
 }
 
 void Transform::SetRotation(Quat world) {
@@ -106,7 +87,7 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::LossyScale() const {
-    return WorldValues().scale;
+    return _parent != nullptr ? Vec3::Scale(_parent->LossyScale(), _localScale) : _localScale;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

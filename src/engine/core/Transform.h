@@ -1,12 +1,8 @@
 // Position, rotation and scale of a scene object, and its place in the scene tree.
 //
-// A transform owns its children's objects. World position, rotation and scale are composed from
-// the parents (position = parent.TransformPoint(local position)) when first asked for and kept
-// until they may change: every change of local values or of the parent forgets the kept values
-// of the transform and of everything below it. A transform whose values are kept always has
-// its parent's kept too (they are computed parent first), so forgetting stops at the first
-// transform that holds none: moving an object every frame costs a walk of its subtree only when
-// something read it in between. The kept values are the very numbers the composition gives.
+// A transform owns its children's objects. World values are composed from the parents on
+// request (position = parent.TransformPoint(local position)); nothing is cached, so a change
+// anywhere up the tree is seen at once.
 //
 // Every change of local values or of the parent takes a fresh stamp from one process-wide
 // counter. A cache of something derived from world values (a trigger area's world shape) stays
@@ -103,27 +99,7 @@ class Transform {
     friend class Scene;
     friend class Engine;
 
-    /// What a transform keeps of its world values (see the top of this file).
-    struct World {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale = Vec3::One();
-        std::uint64_t changedAt = 0;  // the newest stamp from this transform up to the root
-    };
-
-    void Touch() {
-        _stamp = NextStamp();
-        Forget();
-    }
-    /// Drops the kept world values of this transform and of every transform below it.
-    void Forget();
-    [[nodiscard]] const World& WorldValues() const {
-        if (!_worldKnown) {
-            ComputeWorld();
-        }
-        return _world;
-    }
-    void ComputeWorld() const;
+    void Touch() { _stamp = NextStamp(); }
 
     SceneObject& _object;
     std::uint64_t _stamp = NextStamp();
@@ -133,8 +109,6 @@ class Transform {
     Vec3 _localEuler;
     Quat _localRotation;
     Vec3 _localScale = Vec3::One();
-    mutable World _world;
-    mutable bool _worldKnown = false;
 };
 
 }  // namespace engine
