@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,24 @@ class GeneratedAssetsTest : public ::testing::Test {
     }
     static void ExpectSound(const std::string& path, const std::string& why) {
         EXPECT_EQ(Unresolved(*resources, {"", path, true, why}), "") << why;
+    }
+    // Calls `check` with the atlas's name, its pixels and each sprite of every generated atlas.
+    static void ForEverySprite(
+        const std::function<void(const std::string& atlas, const engine::Texture& pixels,
+                                 const std::string& name, const engine::Sprite& sprite)>& check) {
+        for (const auto& entry : fs::directory_iterator(kBuildAssets / "Atlases")) {
+            if (entry.path().extension() != ".json") {
+                continue;
+            }
+            const std::string atlasName = entry.path().stem().string();
+            const auto atlas = resources->LoadAtlas(atlasName);
+            ASSERT_NE(atlas, nullptr) << entry.path();
+            const engine::Texture& texture = *atlas->GetTexture();
+            ASSERT_TRUE(texture.HasPixels()) << entry.path();
+            for (const std::string& name : atlas->SpriteNames()) {
+                check(atlasName, texture, name, *atlas->GetSprite(name));
+            }
+        }
     }
 
     static inline engine::Resources* resources = nullptr;
@@ -120,49 +139,40 @@ TEST_F(GeneratedAssetsTest, EverySpritesOutlineHoldsAllItsVisibleTexels) {
         return true;
     };
     int outlined = 0;
-    for (const auto& entry : fs::directory_iterator(kBuildAssets / "Atlases")) {
-        if (entry.path().extension() != ".json") {
-            continue;
+    ForEverySprite([&](const std::string& atlasName, const engine::Texture& texture,
+                       const std::string& name, const engine::Sprite& sprite) {
+        const std::vector<engine::Vec2>& outline = sprite.Outline();
+        if (outline.empty()) {
+            return;
         }
-        const auto atlas = resources->LoadAtlas(entry.path().stem().string());
-        ASSERT_NE(atlas, nullptr) << entry.path();
-        const engine::Texture& texture = *atlas->GetTexture();
-        ASSERT_TRUE(texture.HasPixels());
-        for (const std::string& name : atlas->SpriteNames()) {
-            const auto sprite = atlas->GetSprite(name);
-            const std::vector<engine::Vec2>& outline = sprite->Outline();
-            if (outline.empty()) {
-                continue;
-            }
-            ++outlined;
-            const engine::PixelRect& r = sprite->Rect();
-            const auto w = static_cast<float>(r.width);
-            const auto h = static_cast<float>(r.height);
-            int outside = 0;
-            for (int y = 0; y < r.height; ++y) {
-                for (int x = 0; x < r.width; ++x) {
-                    const std::size_t at = (static_cast<std::size_t>(r.y + y) *
-                                                static_cast<std::size_t>(texture.Width()) +
-                                            static_cast<std::size_t>(r.x + x)) *
-                                               4 +
-                                           3;
-                    if (texture.Pixels()[at] == 0) {
-                        continue;
-                    }
-                    const float cx = static_cast<float>(x) + 0.5f;
-                    const float cy = h - static_cast<float>(y) - 0.5f;
-                    for (const float dx : {-1.0f, 1.0f}) {
-                        for (const float dy : {-1.0f, 1.0f}) {
-                            const engine::Vec2 reach{std::clamp((cx + dx) / w, 0.0f, 1.0f),
-                                                     std::clamp((cy + dy) / h, 0.0f, 1.0f)};
-                            outside += inside(outline, reach) ? 0 : 1;
-                        }
+        ++outlined;
+        const engine::PixelRect& r = sprite.Rect();
+        const auto w = static_cast<float>(r.width);
+        const auto h = static_cast<float>(r.height);
+        int outside = 0;
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                const std::size_t at =
+                    (static_cast<std::size_t>(r.y + y) * static_cast<std::size_t>(texture.Width()) +
+                     static_cast<std::size_t>(r.x + x)) *
+                        4 +
+                    3;
+                if (texture.Pixels()[at] == 0) {
+                    continue;
+                }
+                const float cx = static_cast<float>(x) + 0.5f;
+                const float cy = h - static_cast<float>(y) - 0.5f;
+                for (const float dx : {-1.0f, 1.0f}) {
+                    for (const float dy : {-1.0f, 1.0f}) {
+                        const engine::Vec2 reach{std::clamp((cx + dx) / w, 0.0f, 1.0f),
+                                                 std::clamp((cy + dy) / h, 0.0f, 1.0f)};
+                        outside += inside(outline, reach) ? 0 : 1;
                     }
                 }
             }
-            EXPECT_EQ(outside, 0) << entry.path().stem().string() << " " << name;
         }
-    }
+        EXPECT_EQ(outside, 0) << atlasName << " " << name;
+    });
     EXPECT_GT(outlined, 0) << "no sprite has an outline";
     const auto ui = resources->LoadAtlas("CommonUIAtlas");
     ASSERT_NE(ui, nullptr);
@@ -206,50 +216,41 @@ TEST_F(GeneratedAssetsTest, EverySpritesFaintInteriorReachesNoTexelAboveItsAlpha
         return true;
     };
     int faint = 0;
-    for (const auto& entry : fs::directory_iterator(kBuildAssets / "Atlases")) {
-        if (entry.path().extension() != ".json") {
-            continue;
+    ForEverySprite([&](const std::string& atlasName, const engine::Texture& texture,
+                       const std::string& name, const engine::Sprite& sprite) {
+        if (sprite.FaintInterior().empty()) {
+            return;
         }
-        const auto atlas = resources->LoadAtlas(entry.path().stem().string());
-        ASSERT_NE(atlas, nullptr) << entry.path();
-        const engine::Texture& texture = *atlas->GetTexture();
-        ASSERT_TRUE(texture.HasPixels());
-        for (const std::string& name : atlas->SpriteNames()) {
-            const auto sprite = atlas->GetSprite(name);
-            if (sprite->FaintInterior().empty()) {
-                continue;
-            }
-            ++faint;
-            EXPECT_FALSE(sprite->Ring().Empty()) << name;
-            const engine::PixelRect& r = sprite->Rect();
-            const auto w = static_cast<float>(r.width);
-            const auto h = static_cast<float>(r.height);
-            std::vector<engine::Vec2> polygon;  // in texels, y upward
-            for (const engine::Vec2 p : sprite->FaintInterior()) {
-                polygon.push_back({p.x * w, p.y * h});
-            }
-            const float limit = sprite->FaintAlpha() * 255.0f;
-            int reached = 0;
-            // One texel round the rectangle too: the atlas repeats the edge texels there.
-            for (int y = -1; y <= r.height; ++y) {
-                for (int x = -1; x <= r.width; ++x) {
-                    const std::size_t at =
-                        (static_cast<std::size_t>(r.y + std::clamp(y, 0, r.height - 1)) *
-                             static_cast<std::size_t>(texture.Width()) +
-                         static_cast<std::size_t>(r.x + std::clamp(x, 0, r.width - 1))) *
-                            4 +
-                        3;
-                    const engine::Vec2 centre{static_cast<float>(x) + 0.5f,
-                                              h - static_cast<float>(y) - 0.5f};
-                    if (static_cast<float>(texture.Pixels()[at]) > limit &&
-                        meets(polygon, centre, 1.0f)) {
-                        ++reached;
-                    }
+        ++faint;
+        EXPECT_FALSE(sprite.Ring().Empty()) << name;
+        const engine::PixelRect& r = sprite.Rect();
+        const auto w = static_cast<float>(r.width);
+        const auto h = static_cast<float>(r.height);
+        std::vector<engine::Vec2> polygon;  // in texels, y upward
+        for (const engine::Vec2 p : sprite.FaintInterior()) {
+            polygon.push_back({p.x * w, p.y * h});
+        }
+        const float limit = sprite.FaintAlpha() * 255.0f;
+        int reached = 0;
+        // One texel round the rectangle too: the atlas repeats the edge texels there.
+        for (int y = -1; y <= r.height; ++y) {
+            for (int x = -1; x <= r.width; ++x) {
+                const std::size_t at =
+                    (static_cast<std::size_t>(r.y + std::clamp(y, 0, r.height - 1)) *
+                         static_cast<std::size_t>(texture.Width()) +
+                     static_cast<std::size_t>(r.x + std::clamp(x, 0, r.width - 1))) *
+                        4 +
+                    3;
+                const engine::Vec2 centre{static_cast<float>(x) + 0.5f,
+                                          h - static_cast<float>(y) - 0.5f};
+                if (static_cast<float>(texture.Pixels()[at]) > limit &&
+                    meets(polygon, centre, 1.0f)) {
+                    ++reached;
                 }
             }
-            EXPECT_EQ(reached, 0) << entry.path().stem().string() << " " << name;
         }
-    }
+        EXPECT_EQ(reached, 0) << atlasName << " " << name;
+    });
     const auto ui = resources->LoadAtlas("CommonUIAtlas");
     ASSERT_NE(ui, nullptr);
     const auto range = ui->GetSprite("common_range");
